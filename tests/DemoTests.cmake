@@ -1,0 +1,48 @@
+# End-to-end tests: run the built program as a user would and check its
+# standard output byte for byte, its standard error and its exit status.
+
+# Windows writes standard output in text mode: the same lines, ended by CR LF.
+if(WIN32)
+    set(flacorine_transcript "${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-crlf.txt")
+else()
+    set(flacorine_transcript "${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-lf.txt")
+endif()
+
+# Lists travel to the script joined with "|", since add_test would split them.
+string(REPLACE ";" "|" flacorine_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+
+# flacorine_demo_test(NAME [ARGS arg...] [STDIN inherit|null|closed]
+#                     [STDOUT file|full|closed] [ENVIRONMENT var=value...])
+# STDOUT file (the default) expects the transcript, status 0 and nothing on
+# standard error; full and closed expect a failure status and a message.
+function(flacorine_demo_test name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "STDIN;STDOUT" "ARGS;ENVIRONMENT")
+    if(NOT arg_STDIN)
+        set(arg_STDIN inherit)
+    endif()
+    if(NOT arg_STDOUT)
+        set(arg_STDOUT file)
+    endif()
+    string(REPLACE ";" "|" program_args "${arg_ARGS}")
+    add_test(
+        NAME "Demo.${name}"
+        COMMAND
+            "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:flacorine>"
+            "-DEMULATOR=${flacorine_emulator}" "-DPROGRAM_ARGS=${program_args}"
+            "-DSTDIN=${arg_STDIN}" "-DSTDOUT=${arg_STDOUT}" "-DEXPECTED=${flacorine_transcript}"
+            "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/demo-${name}.out" -P
+            "${CMAKE_CURRENT_SOURCE_DIR}/RunDemo.cmake")
+    set_tests_properties("Demo.${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "^SKIP: ")
+    if(arg_ENVIRONMENT)
+        set_tests_properties("Demo.${name}" PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+    endif()
+endfunction()
+
+flacorine_demo_test(PrintsTheTranscript)
+flacorine_demo_test(IgnoresArguments ARGS --help -v "deux mots" "")
+flacorine_demo_test(IgnoresRedirectedInput STDIN null)
+flacorine_demo_test(RunsWithInputClosed STDIN closed)
+flacorine_demo_test(IgnoresFrenchLocale ENVIRONMENT LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8
+                    LC_NUMERIC=fr_FR.UTF-8)
+flacorine_demo_test(ReportsFullOutputDevice STDOUT full)
+flacorine_demo_test(ReportsClosedOutput STDOUT closed)

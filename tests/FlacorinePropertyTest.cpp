@@ -1,0 +1,163 @@
+#include "Flacorine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Draws from the raw engine only: its output is fixed by the standard for a
+// given seed, unlike the library's distributions, so a failing seed replays
+// the same sequence with every compiler.
+class Tirage {
+public:
+    explicit Tirage(std::uint32_t seed) : engine_(seed) {}
+
+    std::uint32_t entier(std::uint32_t bound) { return brut() % bound; }
+
+    // Uniform in [0, 1), 24 random bits.
+    float unite() { return static_cast<float>(brut() >> 8U) * 0x1p-24F; }
+
+    // A finite, non-negative float of any magnitude, denormals included.
+    float finiPositif()
+    {
+        std::uint32_t raw = brut() & 0x7FFFFFFFU;
+        if (raw >= 0x7F800000U) {
+            raw -= 0x7F800000U;
+        }
+        float value = 0.0F;
+        std::memcpy(&value, &raw, sizeof value);
+        return value;
+    }
+
+private:
+    // mt19937 yields 32 bits, in a wider type on some platforms.
+    std::uint32_t brut() { return static_cast<std::uint32_t>(engine_()); }
+
+    std::mt19937 engine_;
+};
+
+float capaciteAuHasard(Tirage& tirage)
+{
+    switch (tirage.entier(4)) {
+    case 0:
+        return static_cast<float>(tirage.entier(11));
+    case 1:
+        return 1000.0F * tirage.unite();
+    case 2:
+        return tirage.unite();
+    default:
+        return tirage.finiPositif();
+    }
+}
+
+// Amounts near the limits are where rounding and comparison faults live.
+float quantiteAuHasard(Tirage& tirage, const Flacorine& flacorine)
+{
+    const float contenu = flacorine.volumeContenu;
+    const auto espaceLibre = static_cast<float>(static_cast<double>(flacorine.volumeMax)
+                                                - static_cast<double>(contenu));
+    switch (tirage.entier(12)) {
+    case 0:
+        return espaceLibre;
+    case 1:
+        return std::nextafter(espaceLibre, kInf);
+    case 2:
+        return std::nextafter(espaceLibre, 0.0F);
+    case 3:
+        return contenu;
+    case 4:
+        return std::nextafter(contenu, kInf);
+    case 5:
+        return -tirage.unite() * flacorine.volumeMax - std::numeric_limits<float>::denorm_min();
+    case 6:
+        return tirage.entier(2) == 0 ? kNaN : kInf;
+    case 7:
+        return tirage.entier(2) == 0 ? 0.0F : -0.0F;
+    case 8:
+        return tirage.finiPositif();
+    default:
+        return tirage.unite() * flacorine.volumeMax;
+    }
+}
+
+struct Compteurs {
+    int remplissages = 0;
+    int vidages = 0;
+    int refus = 0;
+};
+
+void verifierAppel(const Flacorine& avant, const Flacorine& apres, bool accepte, float quantite,
+                   bool remplir, Compteurs& compteurs)
+{
+    ASSERT_GE(apres.volumeContenu, 0.0F) << "amount " << quantite;
+    ASSERT_LE(apres.volumeContenu, apres.volumeMax) << "amount " << quantite;
+    ASSERT_EQ(std::memcmp(&avant.volumeMax, &apres.volumeMax, sizeof avant.volumeMax), 0);
+    ASSERT_EQ(avant.ouverte, apres.ouverte);
+
+    if (!accepte) {
+        ASSERT_EQ(std::memcmp(&avant.volumeContenu, &apres.volumeContenu, sizeof(float)), 0)
+            << "a refused call changed the content; amount " << quantite;
+        ++compteurs.refus;
+        return;
+    }
+    ASSERT_TRUE(avant.ouverte) << "a closed bottle accepted " << quantite;
+    ASSERT_TRUE(std::isfinite(quantite) && quantite >= 0.0F) << "accepted " << quantite;
+
+    // The exact result, rounded once to single precision.
+    const auto contenu = static_cast<double>(avant.volumeContenu);
+    const double exact = remplir ? contenu + static_cast<double>(quantite)
+                                 : contenu - static_cast<double>(quantite);
+    ASSERT_EQ(apres.volumeContenu, static_cast<float>(exact)) << "amount " << quantite;
+    ++(remplir ? compteurs.remplissages : compteurs.vidages);
+}
+
+TEST(FillAndEmptyProperty, RandomSequencesKeepContentWithinCapacity)
+{
+    constexpr int kSequences = 2000;
+    constexpr int kOperations = 200;
+    Compteurs compteurs;
+
+    for (std::uint32_t seed = 1; seed <= kSequences; ++seed) {
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
+        Tirage tirage(seed);
+        Flacorine flacorine{};
+        initialiserFlacorine(flacorine, capaciteAuHasard(tirage));
+
+        for (int operation = 0; operation < kOperations; ++operation) {
+            const std::uint32_t choix = tirage.entier(10);
+            if (choix == 0) {
+                fermerBouteille(flacorine);
+                continue;
+            }
+            if (choix == 1) {
+                ouvrirBouteille(flacorine);
+                continue;
+            }
+            const bool remplir = choix % 2 == 0;
+            const float quantite = quantiteAuHasard(tirage, flacorine);
+            const Flacorine avant = flacorine;
+            const bool accepte = remplir ? remplirBouteille(flacorine, quantite)
+                                         : viderBouteille(flacorine, quantite);
+            verifierAppel(avant, flacorine, accepte, quantite, remplir, compteurs);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+
+    // Each kind of outcome must have been exercised often for the run to mean
+    // anything.
+    EXPECT_GT(compteurs.remplissages, kSequences * 10);
+    EXPECT_GT(compteurs.vidages, kSequences * 10);
+    EXPECT_GT(compteurs.refus, kSequences * 10);
+}
+
+} // namespace

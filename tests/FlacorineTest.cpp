@@ -1,0 +1,291 @@
+#include "Flacorine.h"
+#include "StdoutRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+
+// Bit pattern of a float, so that comparisons see -0 and not-a-number.
+std::uint32_t bits(float value)
+{
+    std::uint32_t result = 0;
+    std::memcpy(&result, &value, sizeof result);
+    return result;
+}
+
+// Fields written directly: a fixture must not depend on the operations
+// under test to reach its state.
+Flacorine bouteille(float volumeMax, float volumeContenu, bool ouverte)
+{
+    Flacorine flacorine{};
+    flacorine.volumeMax = volumeMax;
+    flacorine.volumeContenu = volumeContenu;
+    flacorine.ouverte = ouverte;
+    return flacorine;
+}
+
+::testing::AssertionResult memeEtat(const Flacorine& actual, const Flacorine& expected)
+{
+    if (bits(actual.volumeMax) == bits(expected.volumeMax)
+        && bits(actual.volumeContenu) == bits(expected.volumeContenu)
+        && actual.ouverte == expected.ouverte) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got {" << actual.volumeMax << ", " << actual.volumeContenu << ", "
+           << actual.ouverte << "}, expected {" << expected.volumeMax << ", "
+           << expected.volumeContenu << ", " << expected.ouverte << "}";
+}
+
+// --- initialiserFlacorine ---------------------------------------------------
+
+struct InitCase {
+    const char* name;
+    float volumeMax;
+    float expectedMax;
+};
+
+class InitialiserFlacorineTest : public ::testing::TestWithParam<InitCase> {};
+
+TEST_P(InitialiserFlacorineTest, SetsCapacityAndLeavesUsedBottleEmptyAndClosed)
+{
+    const InitCase& param = GetParam();
+    Flacorine flacorine = bouteille(7.0F, 4.0F, true);
+
+    initialiserFlacorine(flacorine, param.volumeMax);
+
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(param.expectedMax, 0.0F, false)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Capacities, InitialiserFlacorineTest,
+    ::testing::Values(InitCase{"Three", 3.0F, 3.0F}, InitCase{"Zero", 0.0F, 0.0F},
+                      InitCase{"NegativeZeroKept", -0.0F, -0.0F},
+                      InitCase{"Infinity", kInf, kInf},
+                      InitCase{"NegativeBecomesOne", -0.5F, 1.0F},
+                      InitCase{"SmallestNegativeBecomesOne", -kTiny, 1.0F},
+                      InitCase{"MinusInfinityBecomesOne", -kInf, 1.0F},
+                      InitCase{"NotANumberBecomesOne", kNaN, 1.0F}),
+    [](const ::testing::TestParamInfo<InitCase>& test) { return std::string(test.param.name); });
+
+// --- remplirBouteille and viderBouteille -------------------------------------
+
+TEST(FillAndEmpty, ClosedBottleRefusesEveryAmountAndStaysUnchanged)
+{
+    const Flacorine avant = bouteille(3.0F, 1.0F, false);
+    for (const float quantite : {0.0F, 0.5F, 1.0F, 2.0F, -1.0F, kNaN}) {
+        Flacorine flacorine = avant;
+        EXPECT_FALSE(remplirBouteille(flacorine, quantite)) << quantite;
+        EXPECT_FALSE(viderBouteille(flacorine, quantite)) << quantite;
+        EXPECT_TRUE(memeEtat(flacorine, avant)) << quantite;
+    }
+}
+
+TEST(FillAndEmpty, RefuseInvalidAmountsAndStayUnchanged)
+{
+    const Flacorine avant = bouteille(3.0F, 1.0F, true);
+    for (const float quantite : {-1.0F, -kTiny, -kInf, kNaN, kInf}) {
+        Flacorine flacorine = avant;
+        EXPECT_FALSE(remplirBouteille(flacorine, quantite)) << quantite;
+        EXPECT_FALSE(viderBouteille(flacorine, quantite)) << quantite;
+        EXPECT_TRUE(memeEtat(flacorine, avant)) << quantite;
+    }
+}
+
+TEST(FillAndEmpty, AcceptZeroAndNegativeZeroWithoutChange)
+{
+    const Flacorine avant = bouteille(3.0F, 1.0F, true);
+    for (const float quantite : {0.0F, -0.0F}) {
+        Flacorine flacorine = avant;
+        EXPECT_TRUE(remplirBouteille(flacorine, quantite)) << quantite;
+        EXPECT_TRUE(viderBouteille(flacorine, quantite)) << quantite;
+        EXPECT_TRUE(memeEtat(flacorine, avant)) << quantite;
+    }
+}
+
+TEST(FillAndEmpty, LimitThatIsNotANumberRefusesEveryAmount)
+{
+    for (const Flacorine avant : {bouteille(kNaN, 0.0F, true), bouteille(3.0F, kNaN, true)}) {
+        Flacorine flacorine = avant;
+        EXPECT_FALSE(remplirBouteille(flacorine, 0.0F));
+        EXPECT_FALSE(remplirBouteille(flacorine, 1.0F));
+        EXPECT_TRUE(memeEtat(flacorine, avant));
+    }
+    Flacorine flacorine = bouteille(3.0F, kNaN, true);
+    EXPECT_FALSE(viderBouteille(flacorine, 0.0F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, kNaN, true)));
+}
+
+TEST(RemplirBouteille, AcceptsExactlyTheFreeSpaceThenNothingMore)
+{
+    Flacorine flacorine = bouteille(3.0F, 0.0F, true);
+
+    EXPECT_TRUE(remplirBouteille(flacorine, 3.0F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 3.0F, true)));
+
+    EXPECT_FALSE(remplirBouteille(flacorine, kTiny));
+    EXPECT_FALSE(remplirBouteille(flacorine, 1.0F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 3.0F, true)));
+}
+
+TEST(RemplirBouteille, RefusesTheNextFloatAboveTheFreeSpace)
+{
+    Flacorine flacorine = bouteille(3.0F, 1.0F, true);
+    EXPECT_FALSE(remplirBouteille(flacorine, std::nextafter(2.0F, kInf)));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 1.0F, true)));
+}
+
+TEST(RemplirBouteille, FreeSpaceRoundedUpInSinglePrecisionDoesNotOverfill)
+{
+    // For this pair, capacite - contenu computed in float rounds up, and
+    // contenu plus that amount rounds to the float just above capacite.
+    const float capacite = 0x1.b2c412p+0F;
+    const float contenu = 0x1.2f533ep-1F;
+    const float espaceLibreArrondi = 0x1.1b1a74p+0F;
+    ASSERT_GT(static_cast<double>(espaceLibreArrondi),
+              static_cast<double>(capacite) - static_cast<double>(contenu));
+
+    Flacorine flacorine = bouteille(capacite, contenu, true);
+    remplirBouteille(flacorine, espaceLibreArrondi);
+
+    EXPECT_LE(flacorine.volumeContenu, capacite);
+}
+
+TEST(RemplirBouteille, ZeroCapacityAcceptsOnlyZero)
+{
+    Flacorine flacorine = bouteille(0.0F, 0.0F, true);
+    EXPECT_FALSE(remplirBouteille(flacorine, kTiny));
+    EXPECT_TRUE(remplirBouteille(flacorine, 0.0F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(0.0F, 0.0F, true)));
+}
+
+TEST(ViderBouteille, EmptiesStepByStepDownToExactlyZero)
+{
+    Flacorine flacorine = bouteille(3.0F, 2.0F, true);
+
+    EXPECT_FALSE(viderBouteille(flacorine, 2.5F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 2.0F, true)));
+
+    EXPECT_TRUE(viderBouteille(flacorine, 1.5F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 0.5F, true)));
+
+    EXPECT_TRUE(viderBouteille(flacorine, 0.5F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 0.0F, true)));
+}
+
+TEST(ViderBouteille, RefusesTheNextFloatAboveTheContent)
+{
+    Flacorine flacorine = bouteille(3.0F, 2.0F, true);
+    EXPECT_FALSE(viderBouteille(flacorine, std::nextafter(2.0F, kInf)));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 2.0F, true)));
+}
+
+TEST(ViderBouteille, EmptyingAnInfiniteContentNeverMakesItNotANumber)
+{
+    Flacorine flacorine = bouteille(kInf, kInf, true);
+    EXPECT_FALSE(viderBouteille(flacorine, kInf));
+    EXPECT_TRUE(viderBouteille(flacorine, 1.0F));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(kInf, kInf, true)));
+}
+
+// --- ouvrirBouteille, fermerBouteille and the getters -------------------------
+
+TEST(OuvrirFermer, ChangeOnlyTheFlagAndRepeatFreely)
+{
+    Flacorine flacorine = bouteille(3.0F, 1.5F, false);
+
+    ouvrirBouteille(flacorine);
+    ouvrirBouteille(flacorine);
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 1.5F, true)));
+
+    fermerBouteille(flacorine);
+    fermerBouteille(flacorine);
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 1.5F, false)));
+}
+
+TEST(Getters, ReturnTheFieldsAndChangeNothing)
+{
+    const Flacorine avant = bouteille(-0.0F, 1.25F, true);
+    Flacorine flacorine = avant;
+
+    EXPECT_EQ(bits(getVolumeMax(flacorine)), bits(-0.0F));
+    EXPECT_EQ(getVolumeContenu(flacorine), 1.25F);
+    EXPECT_TRUE(isOuverte(flacorine));
+    EXPECT_TRUE(memeEtat(flacorine, avant));
+
+    fermerBouteille(flacorine);
+    EXPECT_FALSE(isOuverte(flacorine));
+}
+
+// --- afficherEtatBouteille -----------------------------------------------------
+
+struct DisplayCase {
+    const char* name;
+    Flacorine flacorine;
+    const char* expected;
+};
+
+class AfficherEtatBouteilleTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(AfficherEtatBouteilleTest, WritesTheStateAndFlushesAtEachLineEnd)
+{
+    const DisplayCase& param = GetParam();
+    Flacorine flacorine = param.flacorine;
+    const std::string expected = param.expected;
+
+    std::vector<std::size_t> lineEnds;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == '\n') {
+            lineEnds.push_back(i + 1);
+        }
+    }
+
+    std::string text;
+    std::vector<std::size_t> flushes;
+    {
+        const StdoutRecorder recorder;
+        afficherEtatBouteille(flacorine);
+        text = recorder.text();
+        flushes = recorder.flushes();
+    }
+
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(flushes, lineEnds);
+    EXPECT_TRUE(memeEtat(flacorine, param.flacorine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, AfficherEtatBouteilleTest,
+    ::testing::Values(
+        DisplayCase{"OpenEndsWithLineEnd", bouteille(3.0F, 0.5F, true),
+                    "Volume maximum de la bouteille 3\n"
+                    "Volume contenu dans bouteille 0.5\n"
+                    "La bouteille est ouverte\n"},
+        DisplayCase{"ClosedHasNoFinalLineEnd", bouteille(3.0F, 0.0F, false),
+                    "Volume maximum de la bouteille 3\n"
+                    "Volume contenu dans bouteille 0\n"
+                    "La bouteille est ferm\xC3\xA9"
+                    "e"},
+        DisplayCase{"NegativeCapacity", bouteille(-5.0F, 0.5F, false),
+                    "Volume maximum de la bouteille -5\n"
+                    "Volume contenu dans bouteille 0.5\n"
+                    "La bouteille est ferm\xC3\xA9"
+                    "e"},
+        DisplayCase{"SixSignificantDigits", bouteille(1234567.0F, 0.1F, true),
+                    "Volume maximum de la bouteille 1.23457e+06\n"
+                    "Volume contenu dans bouteille 0.1\n"
+                    "La bouteille est ouverte\n"}),
+    [](const ::testing::TestParamInfo<DisplayCase>& test) { return std::string(test.param.name); });
+
+} // namespace

@@ -1,0 +1,86 @@
+# Runs the program once and checks what it did; used by DemoTests.cmake.
+#
+# PROGRAM       the executable
+# EMULATOR      what runs it, "|"-separated (empty when it runs natively)
+# PROGRAM_ARGS  its arguments, "|"-separated
+# STDIN         inherit, null (redirected from the null device) or closed
+# STDOUT        file: expect EXPECTED's bytes in OUTPUT, status 0, silence on
+#               standard error; full or closed: expect a failure status and
+#               a message on standard error
+# EXPECTED      the golden transcript
+# OUTPUT        where to keep what the program wrote
+
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+string(REPLACE "|" ";" program_args "${PROGRAM_ARGS}")
+set(command ${emulator} "${PROGRAM}" ${program_args})
+
+set(redirect "")
+if(STDIN STREQUAL "null")
+    if(CMAKE_HOST_WIN32)
+        set(redirect INPUT_FILE NUL)
+    else()
+        set(redirect INPUT_FILE /dev/null)
+    endif()
+endif()
+
+# Closing a descriptor for the child needs a POSIX shell.
+# Lines, not ";", separate its commands: ";" would split a CMake list.
+set(close_fds "")
+if(STDIN STREQUAL "closed")
+    string(APPEND close_fds "exec 0<&-\n")
+endif()
+if(STDOUT STREQUAL "closed")
+    string(APPEND close_fds "exec 1>&-\n")
+endif()
+if(close_fds)
+    find_program(SH sh)
+    if(NOT SH)
+        message("SKIP: no POSIX shell to close a descriptor with")
+        return()
+    endif()
+    set(command "${SH}" -c "${close_fds}exec \"$@\"" sh ${command})
+endif()
+
+if(STDOUT STREQUAL "full")
+    if(NOT EXISTS /dev/full)
+        message("SKIP: this host has no /dev/full")
+        return()
+    endif()
+    set(OUTPUT /dev/full)
+endif()
+
+if(STDOUT STREQUAL "closed")
+    execute_process(COMMAND ${command} ${redirect} RESULT_VARIABLE status ERROR_VARIABLE errors)
+else()
+    if(STDOUT STREQUAL "file")
+        file(REMOVE "${OUTPUT}")
+    endif()
+    execute_process(COMMAND ${command} ${redirect} OUTPUT_FILE "${OUTPUT}"
+                    RESULT_VARIABLE status ERROR_VARIABLE errors)
+endif()
+
+if(STDOUT STREQUAL "file")
+    if(NOT status STREQUAL "0")
+        message(FATAL_ERROR "exit status ${status}, expected 0; standard error:\n${errors}")
+    endif()
+    if(NOT errors STREQUAL "")
+        message(FATAL_ERROR "standard error should be empty; it holds:\n${errors}")
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${OUTPUT}" "${EXPECTED}"
+                    RESULT_VARIABLE different)
+    if(different)
+        file(SIZE "${OUTPUT}" got)
+        file(SIZE "${EXPECTED}" want)
+        message(FATAL_ERROR "standard output (${got} bytes, kept in ${OUTPUT}) differs "
+                            "from ${EXPECTED} (${want} bytes)")
+    endif()
+    message(STATUS "transcript matches ${EXPECTED}")
+else()
+    if(status STREQUAL "0")
+        message(FATAL_ERROR "the write failure was reported as success (status 0)")
+    endif()
+    if(NOT errors MATCHES "erreur d'.+criture sur la sortie standard")
+        message(FATAL_ERROR "no write error on standard error; it holds:\n${errors}")
+    endif()
+    message(STATUS "status ${status}, standard error: ${errors}")
+endif()
