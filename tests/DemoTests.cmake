@@ -30,9 +30,10 @@ function(flacorine_demo_test name)
             "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:flacorine>"
             "-DEMULATOR=${flacorine_emulator}" "-DPROGRAM_ARGS=${program_args}"
             "-DSTDIN=${arg_STDIN}" "-DSTDOUT=${arg_STDOUT}" "-DEXPECTED=${flacorine_transcript}"
-            "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/demo-${name}.out" -P
+            "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/demo-${name}.out" "-DWINDOWS=${WIN32}" -P
             "${CMAKE_CURRENT_SOURCE_DIR}/RunDemo.cmake")
-    set_tests_properties("Demo.${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "^SKIP: ")
+    set_tests_properties("Demo.${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: "
+                                                   FIXTURES_REQUIRED emulator)
     if(arg_ENVIRONMENT)
         set_tests_properties("Demo.${name}" PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
     endif()

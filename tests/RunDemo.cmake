@@ -9,6 +9,7 @@
 #               a message on standard error
 # EXPECTED      the golden transcript
 # OUTPUT        where to keep what the program wrote
+# WINDOWS       true when the program is a Windows one
 
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" program_args "${PROGRAM_ARGS}")
@@ -30,6 +31,12 @@ if(STDIN STREQUAL "closed")
     string(APPEND close_fds "exec 0<&-\n")
 endif()
 if(STDOUT STREQUAL "closed")
+    if(WINDOWS)
+        # Seen under Wine: the program is given an output of its own and its
+        # writes succeed, so closing the descriptor proves nothing there.
+        message("SKIP: a closed descriptor does not reach a Windows program")
+        return()
+    endif()
     string(APPEND close_fds "exec 1>&-\n")
 endif()
 if(close_fds)
