@@ -12,8 +12,7 @@ namespace {
 // number refuses every amount, because the comparison is false.
 bool quantiteAcceptable(float quantite, double limite)
 {
-    return std::isfinite(quantite) && quantite >= 0.0F
-           && static_cast<double>(quantite) <= limite;
+    return std::isfinite(quantite) && quantite >= 0.0F && static_cast<double>(quantite) <= limite;
 }
 
 } // namespace
@@ -28,7 +27,7 @@ void initialiserFlacorine(Flacorine& flacorine, float volumeMax)
 
 bool viderBouteille(Flacorine& flacorine, float quantite)
 {
-    const double contenu = flacorine.volumeContenu;
+    const auto contenu = static_cast<double>(flacorine.volumeContenu);
     if (!flacorine.ouverte || !quantiteAcceptable(quantite, contenu)) {
         return false;
     }
@@ -40,7 +39,7 @@ bool viderBouteille(Flacorine& flacorine, float quantite)
 
 bool remplirBouteille(Flacorine& flacorine, float quantite)
 {
-    const double contenu = flacorine.volumeContenu;
+    const auto contenu = static_cast<double>(flacorine.volumeContenu);
     const double espaceLibre = static_cast<double>(flacorine.volumeMax) - contenu;
     if (!flacorine.ouverte || !quantiteAcceptable(quantite, espaceLibre)) {
         return false;
@@ -66,9 +65,9 @@ void afficherEtatBouteille(Flacorine& flacorine)
     if (flacorine.ouverte) {
         std::cout << "La bouteille est ouverte" << std::endl;
     } else {
-        // "fermée", with the é spelt as its UTF-8 bytes whatever the
-        // compiler takes the source encoding to be.
-        std::cout << "La bouteille est ferm\xC3\xA9" "e";
+        // "fermée", with the é written as its UTF-8 bytes (octal escapes)
+        // whatever the compiler takes the source encoding to be.
+        std::cout << "La bouteille est ferm\303\251e";
     }
 }
 

@@ -60,7 +60,7 @@ int main()
     // success: say so on the error stream and in the exit status.
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << "flacorine: erreur d'\xC3\xA9" "criture sur la sortie standard\n";
+        std::cerr << "flacorine: erreur d'\303\251criture sur la sortie standard\n";
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;

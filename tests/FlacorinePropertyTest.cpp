@@ -1,3 +1,4 @@
+#include "BouteilleTesting.h"
 #include "Flacorine.h"
 
 #include <gtest/gtest.h>
@@ -6,12 +7,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 
 // Draws from the raw engine only: its output is fixed by the standard for a
 // given seed, unlike the library's distributions, so a failing seed replays
@@ -64,7 +67,7 @@ float quantiteAuHasard(Tirage& tirage, const Flacorine& flacorine)
     const float contenu = flacorine.volumeContenu;
     const auto espaceLibre = static_cast<float>(static_cast<double>(flacorine.volumeMax)
                                                 - static_cast<double>(contenu));
-    switch (tirage.entier(12)) {
+    switch (tirage.entier(13)) {
     case 0:
         return espaceLibre;
     case 1:
@@ -76,12 +79,16 @@ float quantiteAuHasard(Tirage& tirage, const Flacorine& flacorine)
     case 4:
         return std::nextafter(contenu, kInf);
     case 5:
-        return -tirage.unite() * flacorine.volumeMax - std::numeric_limits<float>::denorm_min();
+        return -(tirage.unite() * flacorine.volumeMax) - kTiny;
     case 6:
-        return tirage.entier(2) == 0 ? kNaN : kInf;
+        return kNaN;
     case 7:
-        return tirage.entier(2) == 0 ? 0.0F : -0.0F;
+        return kInf;
     case 8:
+        return 0.0F;
+    case 9:
+        return -0.0F;
+    case 10:
         return tirage.finiPositif();
     default:
         return tirage.unite() * flacorine.volumeMax;
@@ -94,29 +101,43 @@ struct Compteurs {
     int refus = 0;
 };
 
-void verifierAppel(const Flacorine& avant, const Flacorine& apres, bool accepte, float quantite,
-                   bool remplir, Compteurs& compteurs)
+struct Appel {
+    Flacorine avant;
+    float quantite;
+    bool remplir;
+};
+
+std::ostream& operator<<(std::ostream& out, const Appel& appel)
 {
-    ASSERT_GE(apres.volumeContenu, 0.0F) << "amount " << quantite;
-    ASSERT_LE(apres.volumeContenu, apres.volumeMax) << "amount " << quantite;
-    ASSERT_EQ(std::memcmp(&avant.volumeMax, &apres.volumeMax, sizeof avant.volumeMax), 0);
-    ASSERT_EQ(avant.ouverte, apres.ouverte);
+    return out << (appel.remplir ? "fill " : "empty ") << appel.quantite << " on {"
+               << appel.avant.volumeMax << ", " << appel.avant.volumeContenu << ", "
+               << appel.avant.ouverte << "}";
+}
+
+// What must hold after any fill or empty, accepted or refused. The call is
+// described only when an assertion fails: this runs hundreds of thousands
+// of times.
+void verifierAppel(const Appel& appel, const Flacorine& apres, bool accepte, Compteurs& compteurs)
+{
+    ASSERT_GE(apres.volumeContenu, 0.0F) << appel;
+    ASSERT_LE(apres.volumeContenu, apres.volumeMax) << appel;
 
     if (!accepte) {
-        ASSERT_EQ(std::memcmp(&avant.volumeContenu, &apres.volumeContenu, sizeof(float)), 0)
-            << "a refused call changed the content; amount " << quantite;
+        ASSERT_TRUE(memeEtat(apres, appel.avant)) << "refused, yet changed: " << appel;
         ++compteurs.refus;
         return;
     }
-    ASSERT_TRUE(avant.ouverte) << "a closed bottle accepted " << quantite;
-    ASSERT_TRUE(std::isfinite(quantite) && quantite >= 0.0F) << "accepted " << quantite;
+    ASSERT_TRUE(appel.avant.ouverte) << "accepted while closed: " << appel;
+    ASSERT_TRUE(std::isfinite(appel.quantite) && appel.quantite >= 0.0F)
+        << "accepted an invalid amount: " << appel;
 
-    // The exact result, rounded once to single precision.
-    const auto contenu = static_cast<double>(avant.volumeContenu);
-    const double exact = remplir ? contenu + static_cast<double>(quantite)
-                                 : contenu - static_cast<double>(quantite);
-    ASSERT_EQ(apres.volumeContenu, static_cast<float>(exact)) << "amount " << quantite;
-    ++(remplir ? compteurs.remplissages : compteurs.vidages);
+    // The content moves by the amount, rounded once to single precision.
+    const auto contenu = static_cast<double>(appel.avant.volumeContenu);
+    const auto quantite = static_cast<double>(appel.quantite);
+    const double exact = appel.remplir ? contenu + quantite : contenu - quantite;
+    const Flacorine attendu = bouteille(appel.avant.volumeMax, static_cast<float>(exact), true);
+    ASSERT_TRUE(memeEtat(apres, attendu)) << appel;
+    ++(appel.remplir ? compteurs.remplissages : compteurs.vidages);
 }
 
 TEST(FillAndEmptyProperty, RandomSequencesKeepContentWithinCapacity)
@@ -141,12 +162,10 @@ TEST(FillAndEmptyProperty, RandomSequencesKeepContentWithinCapacity)
                 ouvrirBouteille(flacorine);
                 continue;
             }
-            const bool remplir = choix % 2 == 0;
-            const float quantite = quantiteAuHasard(tirage, flacorine);
-            const Flacorine avant = flacorine;
-            const bool accepte = remplir ? remplirBouteille(flacorine, quantite)
-                                         : viderBouteille(flacorine, quantite);
-            verifierAppel(avant, flacorine, accepte, quantite, remplir, compteurs);
+            const Appel appel{flacorine, quantiteAuHasard(tirage, flacorine), choix % 2 == 0};
+            const bool accepte = appel.remplir ? remplirBouteille(flacorine, appel.quantite)
+                                               : viderBouteille(flacorine, appel.quantite);
+            verifierAppel(appel, flacorine, accepte, compteurs);
             if (::testing::Test::HasFatalFailure()) {
                 return;
             }

@@ -1,11 +1,11 @@
 #include "Flacorine.h"
+#include "BouteilleTesting.h"
 #include "StdoutRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,38 +15,6 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kTiny = std::numeric_limits<float>::denorm_min();
-
-// Bit pattern of a float, so that comparisons see -0 and not-a-number.
-std::uint32_t bits(float value)
-{
-    std::uint32_t result = 0;
-    std::memcpy(&result, &value, sizeof result);
-    return result;
-}
-
-// Fields written directly: a fixture must not depend on the operations
-// under test to reach its state.
-Flacorine bouteille(float volumeMax, float volumeContenu, bool ouverte)
-{
-    Flacorine flacorine{};
-    flacorine.volumeMax = volumeMax;
-    flacorine.volumeContenu = volumeContenu;
-    flacorine.ouverte = ouverte;
-    return flacorine;
-}
-
-::testing::AssertionResult memeEtat(const Flacorine& actual, const Flacorine& expected)
-{
-    if (bits(actual.volumeMax) == bits(expected.volumeMax)
-        && bits(actual.volumeContenu) == bits(expected.volumeContenu)
-        && actual.ouverte == expected.ouverte) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "got {" << actual.volumeMax << ", " << actual.volumeContenu << ", "
-           << actual.ouverte << "}, expected {" << expected.volumeMax << ", "
-           << expected.volumeContenu << ", " << expected.ouverte << "}";
-}
 
 // --- initialiserFlacorine ---------------------------------------------------
 
@@ -71,8 +39,7 @@ TEST_P(InitialiserFlacorineTest, SetsCapacityAndLeavesUsedBottleEmptyAndClosed)
 INSTANTIATE_TEST_SUITE_P(
     Capacities, InitialiserFlacorineTest,
     ::testing::Values(InitCase{"Three", 3.0F, 3.0F}, InitCase{"Zero", 0.0F, 0.0F},
-                      InitCase{"NegativeZeroKept", -0.0F, -0.0F},
-                      InitCase{"Infinity", kInf, kInf},
+                      InitCase{"NegativeZeroKept", -0.0F, -0.0F}, InitCase{"Infinity", kInf, kInf},
                       InitCase{"NegativeBecomesOne", -0.5F, 1.0F},
                       InitCase{"SmallestNegativeBecomesOne", -kTiny, 1.0F},
                       InitCase{"MinusInfinityBecomesOne", -kInf, 1.0F},
@@ -267,25 +234,22 @@ TEST_P(AfficherEtatBouteilleTest, WritesTheStateAndFlushesAtEachLineEnd)
 
 INSTANTIATE_TEST_SUITE_P(
     States, AfficherEtatBouteilleTest,
-    ::testing::Values(
-        DisplayCase{"OpenEndsWithLineEnd", bouteille(3.0F, 0.5F, true),
-                    "Volume maximum de la bouteille 3\n"
-                    "Volume contenu dans bouteille 0.5\n"
-                    "La bouteille est ouverte\n"},
-        DisplayCase{"ClosedHasNoFinalLineEnd", bouteille(3.0F, 0.0F, false),
-                    "Volume maximum de la bouteille 3\n"
-                    "Volume contenu dans bouteille 0\n"
-                    "La bouteille est ferm\xC3\xA9"
-                    "e"},
-        DisplayCase{"NegativeCapacity", bouteille(-5.0F, 0.5F, false),
-                    "Volume maximum de la bouteille -5\n"
-                    "Volume contenu dans bouteille 0.5\n"
-                    "La bouteille est ferm\xC3\xA9"
-                    "e"},
-        DisplayCase{"SixSignificantDigits", bouteille(1234567.0F, 0.1F, true),
-                    "Volume maximum de la bouteille 1.23457e+06\n"
-                    "Volume contenu dans bouteille 0.1\n"
-                    "La bouteille est ouverte\n"}),
+    ::testing::Values(DisplayCase{"OpenEndsWithLineEnd", bouteille(3.0F, 0.5F, true),
+                                  "Volume maximum de la bouteille 3\n"
+                                  "Volume contenu dans bouteille 0.5\n"
+                                  "La bouteille est ouverte\n"},
+                      DisplayCase{"ClosedHasNoFinalLineEnd", bouteille(3.0F, 0.0F, false),
+                                  "Volume maximum de la bouteille 3\n"
+                                  "Volume contenu dans bouteille 0\n"
+                                  "La bouteille est ferm\303\251e"},
+                      DisplayCase{"NegativeCapacity", bouteille(-5.0F, 0.5F, false),
+                                  "Volume maximum de la bouteille -5\n"
+                                  "Volume contenu dans bouteille 0.5\n"
+                                  "La bouteille est ferm\303\251e"},
+                      DisplayCase{"SixSignificantDigits", bouteille(1234567.0F, 0.1F, true),
+                                  "Volume maximum de la bouteille 1.23457e+06\n"
+                                  "Volume contenu dans bouteille 0.1\n"
+                                  "La bouteille est ouverte\n"}),
     [](const ::testing::TestParamInfo<DisplayCase>& test) { return std::string(test.param.name); });
 
 } // namespace
