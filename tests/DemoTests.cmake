@@ -47,3 +47,11 @@ flacorine_demo_test(IgnoresFrenchLocale ENVIRONMENT LC_ALL=fr_FR.UTF-8 LANG=fr_F
                     LC_NUMERIC=fr_FR.UTF-8)
 flacorine_demo_test(ReportsFullOutputDevice STDOUT full)
 flacorine_demo_test(ReportsClosedOutput STDOUT closed)
+
+option(FLACORINE_VALGRIND "Also run the demonstration under valgrind's memcheck" OFF)
+if(FLACORINE_VALGRIND)
+    find_program(FLACORINE_VALGRIND_COMMAND valgrind REQUIRED)
+    add_test(NAME Demo.RunsCleanUnderMemcheck
+             COMMAND "${FLACORINE_VALGRIND_COMMAND}" --tool=memcheck --error-exitcode=1
+                     --leak-check=full --track-origins=yes $<TARGET_FILE:flacorine>)
+endif()
