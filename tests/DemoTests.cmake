@@ -8,8 +8,18 @@ else()
     set(flacorine_transcript "${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-lf.txt")
 endif()
 
-# Lists travel to the script joined with "|", since add_test would split them.
-string(REPLACE ";" "|" flacorine_emulator "${CMAKE_CROSSCOMPILING_EMULATOR}")
+# What every run shares goes to the script in a generated file: the
+# emulator is a list whose items may hold any character.
+set(flacorine_demo_config "${CMAKE_CURRENT_BINARY_DIR}/DemoConfig.cmake")
+file(
+    GENERATE
+    OUTPUT "${flacorine_demo_config}"
+    CONTENT
+        "set(PROGRAM [==[$<TARGET_FILE:flacorine>]==])
+set(EMULATOR [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])
+set(EXPECTED [==[${flacorine_transcript}]==])
+set(WINDOWS [==[${WIN32}]==])
+")
 
 # flacorine_demo_test(NAME [ARGS arg...] [STDIN inherit|null|closed]
 #                     [STDOUT file|full|closed] [ENVIRONMENT var=value...])
@@ -23,14 +33,14 @@ function(flacorine_demo_test name)
     if(NOT arg_STDOUT)
         set(arg_STDOUT file)
     endif()
+    # Joined with "|", since add_test would split a list.
     string(REPLACE ";" "|" program_args "${arg_ARGS}")
     add_test(
         NAME "Demo.${name}"
         COMMAND
-            "${CMAKE_COMMAND}" "-DPROGRAM=$<TARGET_FILE:flacorine>"
-            "-DEMULATOR=${flacorine_emulator}" "-DPROGRAM_ARGS=${program_args}"
-            "-DSTDIN=${arg_STDIN}" "-DSTDOUT=${arg_STDOUT}" "-DEXPECTED=${flacorine_transcript}"
-            "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/demo-${name}.out" "-DWINDOWS=${WIN32}" -P
+            "${CMAKE_COMMAND}" "-DCONFIG=${flacorine_demo_config}" "-DPROGRAM_ARGS=${program_args}"
+            "-DSTDIN=${arg_STDIN}" "-DSTDOUT=${arg_STDOUT}"
+            "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/demo-${name}.out" -P
             "${CMAKE_CURRENT_SOURCE_DIR}/RunDemo.cmake")
     set_tests_properties("Demo.${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: "
                                                    FIXTURES_REQUIRED emulator)

@@ -1,19 +1,18 @@
 # Runs the program once and checks what it did; used by DemoTests.cmake.
 #
-# PROGRAM       the executable
-# EMULATOR      what runs it, "|"-separated (empty when it runs natively)
-# PROGRAM_ARGS  its arguments, "|"-separated
+# CONFIG        a file that sets PROGRAM (the executable), EMULATOR (the
+#               command that runs it, empty when it runs natively), EXPECTED
+#               (the golden transcript) and WINDOWS (true for a Windows one)
+# PROGRAM_ARGS  the program's arguments, "|"-separated
 # STDIN         inherit, null (redirected from the null device) or closed
 # STDOUT        file: expect EXPECTED's bytes in OUTPUT, status 0, silence on
 #               standard error; full or closed: expect a failure status and
 #               a message on standard error
-# EXPECTED      the golden transcript
 # OUTPUT        where to keep what the program wrote
-# WINDOWS       true when the program is a Windows one
 
-string(REPLACE "|" ";" emulator "${EMULATOR}")
+include("${CONFIG}")
 string(REPLACE "|" ";" program_args "${PROGRAM_ARGS}")
-set(command ${emulator} "${PROGRAM}" ${program_args})
+set(command ${EMULATOR} "${PROGRAM}" ${program_args})
 
 set(redirect "")
 if(STDIN STREQUAL "null")

@@ -26,16 +26,24 @@ find_program(FLACORINE_WINESERVER NAMES wineserver wineserver-stable REQUIRED)
 set(flacorine_wine_env
     "${CMAKE_COMMAND}" -E env "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all
     "WINEDLLOVERRIDES=mscoree,mshtml=")
-set(CMAKE_CROSSCOMPILING_EMULATOR ${flacorine_wine_env} "${FLACORINE_WINE}")
 
-# The tests create the prefix and start one lasting Wine server before they
-# run, and stop it after. Otherwise each program starts a server of its own,
-# which keeps the test's output open, and CTest waits seconds for it to exit.
-# The server's descriptors go to /dev/null for the same reason.
+# Wine announces on standard error that it has made a new prefix, which
+# would land in whatever the first program wrote there; so whichever runs
+# first makes the prefix silently. Lines, not ";", separate the shell
+# commands, since ";" would split the CMake list.
+set(flacorine_make_prefix
+    "test -d \"$WINEPREFIX\" || \"$0\" wineboot --init </dev/null >/dev/null 2>&1")
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${flacorine_wine_env} sh -c "${flacorine_make_prefix}\nexec \"$0\" \"$@\"" "${FLACORINE_WINE}")
+
+# The tests start one lasting Wine server before they run and stop it
+# after. Otherwise each program starts a server of its own, which keeps the
+# test's output open, and CTest waits seconds for it to exit. The server's
+# descriptors go to /dev/null for the same reason.
 set(FLACORINE_EMULATOR_SETUP
     ${flacorine_wine_env} sh -c
-    "\"$0\" wineboot --init </dev/null >/dev/null 2>&1 && \"$1\" -p </dev/null >/dev/null 2>&1 || true"
-    "${FLACORINE_WINE}" "${FLACORINE_WINESERVER}")
+    "${flacorine_make_prefix}\n\"$1\" -p </dev/null >/dev/null 2>&1\nexit 0" "${FLACORINE_WINE}"
+    "${FLACORINE_WINESERVER}")
 set(FLACORINE_EMULATOR_CLEANUP ${flacorine_wine_env} "${FLACORINE_WINESERVER}" -k)
 
 # Debian's GoogleTest package is for Linux: build it from its sources
