@@ -50,7 +50,7 @@ function(flacorine_demo_test name)
 endfunction()
 
 flacorine_demo_test(PrintsTheTranscript)
-flacorine_demo_test(IgnoresArguments ARGS --help -v "deux mots" "")
+flacorine_demo_test(IgnoresArguments ARGS --help -v "deux mots")
 flacorine_demo_test(IgnoresRedirectedInput STDIN null)
 flacorine_demo_test(RunsWithInputClosed STDIN closed)
 flacorine_demo_test(IgnoresFrenchLocale ENVIRONMENT LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8

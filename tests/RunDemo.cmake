@@ -3,7 +3,7 @@
 # CONFIG        a file that sets PROGRAM (the executable), EMULATOR (the
 #               command that runs it, empty when it runs natively), EXPECTED
 #               (the golden transcript) and WINDOWS (true for a Windows one)
-# PROGRAM_ARGS  the program's arguments, "|"-separated
+# PROGRAM_ARGS  the program's arguments, "|"-separated (none may be empty)
 # STDIN         inherit, null (redirected from the null device) or closed
 # STDOUT        file: expect EXPECTED's bytes in OUTPUT, status 0, silence on
 #               standard error; full or closed: expect a failure status and
