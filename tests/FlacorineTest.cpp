@@ -116,7 +116,8 @@ TEST(RemplirBouteille, RefusesTheNextFloatAboveTheFreeSpace)
 TEST(RemplirBouteille, FreeSpaceRoundedUpInSinglePrecisionDoesNotOverfill)
 {
     // For this pair, capacite - contenu computed in float rounds up, and
-    // contenu plus that amount rounds to the float just above capacite.
+    // contenu plus that amount rounds to the float just above capacite. The
+    // amount is more than the exact free space, so it is refused.
     const float capacite = 0x1.b2c412p+0F;
     const float contenu = 0x1.2f533ep-1F;
     const float espaceLibreArrondi = 0x1.1b1a74p+0F;
@@ -124,9 +125,8 @@ TEST(RemplirBouteille, FreeSpaceRoundedUpInSinglePrecisionDoesNotOverfill)
               static_cast<double>(capacite) - static_cast<double>(contenu));
 
     Flacorine flacorine = bouteille(capacite, contenu, true);
-    remplirBouteille(flacorine, espaceLibreArrondi);
-
-    EXPECT_LE(flacorine.volumeContenu, capacite);
+    EXPECT_FALSE(remplirBouteille(flacorine, espaceLibreArrondi));
+    EXPECT_TRUE(memeEtat(flacorine, bouteille(capacite, contenu, true)));
 }
 
 TEST(RemplirBouteille, ZeroCapacityAcceptsOnlyZero)
