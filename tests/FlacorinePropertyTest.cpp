@@ -79,7 +79,7 @@ float quantiteAuHasard(Tirage& tirage, const Flacorine& flacorine)
     case 4:
         return std::nextafter(contenu, kInf);
     case 5:
-        return -(tirage.unite() * flacorine.volumeMax) - kTiny;
+        return -kTiny - tirage.finiPositif();
     case 6:
         return kNaN;
     case 7:
@@ -140,12 +140,29 @@ void verifierAppel(const Appel& appel, const Flacorine& apres, bool accepte, Com
     ++(appel.remplir ? compteurs.remplissages : compteurs.vidages);
 }
 
-TEST(FillAndEmptyProperty, RandomSequencesKeepContentWithinCapacity)
-{
-    constexpr int kSequences = 2000;
-    constexpr int kOperations = 200;
-    Compteurs compteurs;
+constexpr int kSequences = 2000;
+constexpr int kOperations = 200;
 
+struct Bilan {
+    Compteurs compteurs;
+    // FNV-1a over every fill and empty: its outcome and the content after.
+    std::uint64_t empreinte = 0xcbf29ce484222325U;
+
+    void ajouter(std::uint32_t valeur)
+    {
+        for (int octet = 0; octet < 4; ++octet) {
+            empreinte ^= (valeur >> (8 * octet)) & 0xFFU;
+            empreinte *= 0x100000001b3U;
+        }
+    }
+};
+
+// Runs the seeded sequences, checks every call, and sums them up. The
+// amounts are drawn with at most one rounding each, so they are the same
+// on every platform whatever precision it evaluates expressions in.
+Bilan parcourirSequences()
+{
+    Bilan bilan;
     for (std::uint32_t seed = 1; seed <= kSequences; ++seed) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         Tirage tirage(seed);
@@ -165,18 +182,37 @@ TEST(FillAndEmptyProperty, RandomSequencesKeepContentWithinCapacity)
             const Appel appel{flacorine, quantiteAuHasard(tirage, flacorine), choix % 2 == 0};
             const bool accepte = appel.remplir ? remplirBouteille(flacorine, appel.quantite)
                                                : viderBouteille(flacorine, appel.quantite);
-            verifierAppel(appel, flacorine, accepte, compteurs);
+            verifierAppel(appel, flacorine, accepte, bilan.compteurs);
             if (::testing::Test::HasFatalFailure()) {
-                return;
+                return bilan;
             }
+            bilan.ajouter(accepte ? 1U : 0U);
+            bilan.ajouter(bits(flacorine.volumeContenu));
         }
     }
+    return bilan;
+}
+
+TEST(FillAndEmptyProperty, RandomSequencesKeepContentWithinCapacity)
+{
+    const Bilan bilan = parcourirSequences();
 
     // Each kind of outcome must have been exercised often for the run to mean
     // anything.
-    EXPECT_GT(compteurs.remplissages, kSequences * 10);
-    EXPECT_GT(compteurs.vidages, kSequences * 10);
-    EXPECT_GT(compteurs.refus, kSequences * 10);
+    EXPECT_GT(bilan.compteurs.remplissages, kSequences * 10);
+    EXPECT_GT(bilan.compteurs.vidages, kSequences * 10);
+    EXPECT_GT(bilan.compteurs.refus, kSequences * 10);
+}
+
+TEST(FillAndEmptyProperty, RandomSequencesTakeTheSameDecisionsOnEveryPlatform)
+{
+    // Recorded once; every build, 32-bit x87 and Windows included, must
+    // reproduce it. A change here is a change of behaviour: update the
+    // value only when the change is meant.
+    constexpr std::uint64_t kEmpreinte = 0x43942568777b1b87U;
+
+    EXPECT_EQ(parcourirSequences().empreinte, kEmpreinte)
+        << "the sequences' outcomes differ from the recorded ones";
 }
 
 } // namespace

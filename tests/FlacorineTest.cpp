@@ -129,6 +129,32 @@ TEST(RemplirBouteille, FreeSpaceRoundedUpInSinglePrecisionDoesNotOverfill)
     EXPECT_TRUE(memeEtat(flacorine, bouteille(capacite, contenu, true)));
 }
 
+TEST(RemplirBouteille, ComparesWithTheExactFreeSpace)
+{
+    // Here capacity minus content rounds to a float even in double, so only
+    // an exact comparison decides right, and the same on every platform. The
+    // negative states are reachable only by writing the fields directly.
+    const float sousTrois = std::nextafter(3.0F, 0.0F);
+    struct Cas {
+        float capacite;
+        float contenu;
+        float quantite;
+        bool accepte;
+    };
+    for (const Cas& cas :
+         {Cas{3.0F, 1e-20F, 3.0F, false}, Cas{3.0F, 1e-20F, sousTrois, true},
+          Cas{3.0F, -1e-20F, 3.0F, true}, Cas{1e-20F, -3.0F, 3.0F, true},
+          Cas{-1e-20F, -3.0F, 3.0F, false}, Cas{-1e-20F, -3.0F, sousTrois, true}}) {
+        const Flacorine avant = bouteille(cas.capacite, cas.contenu, true);
+        Flacorine flacorine = avant;
+        EXPECT_EQ(remplirBouteille(flacorine, cas.quantite), cas.accepte)
+            << cas.quantite << " into {" << cas.capacite << ", " << cas.contenu << "}";
+        if (!cas.accepte) {
+            EXPECT_TRUE(memeEtat(flacorine, avant));
+        }
+    }
+}
+
 TEST(RemplirBouteille, ZeroCapacityAcceptsOnlyZero)
 {
     Flacorine flacorine = bouteille(0.0F, 0.0F, true);
