@@ -18,14 +18,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Wine with a prefix of its own inside the build tree, so that nothing is
-# written to the user's home, and with its diagnostics and its offers to
-# install .NET and a browser engine turned off.
+# Wine with a prefix and a home of its own inside the build tree, so that
+# nothing is written to the user's (setting up a prefix also writes font
+# caches and desktop menus there), and with its diagnostics and its offers
+# to install .NET and a browser engine turned off.
 find_program(FLACORINE_WINE NAMES wine wine-stable REQUIRED)
 find_program(FLACORINE_WINESERVER NAMES wineserver wineserver-stable REQUIRED)
 set(flacorine_wine_env
-    "${CMAKE_COMMAND}" -E env "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all
-    "WINEDLLOVERRIDES=mscoree,mshtml=")
+    "${CMAKE_COMMAND}" -E env "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
+    "HOME=${CMAKE_BINARY_DIR}/winehome" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
 
 # Wine announces on standard error that it has made a new prefix, which
 # would land in whatever the first program wrote there; so whichever runs
@@ -37,13 +38,20 @@ set(CMAKE_CROSSCOMPILING_EMULATOR
     ${flacorine_wine_env} sh -c "${flacorine_make_prefix}\nexec \"$0\" \"$@\"" "${FLACORINE_WINE}")
 
 # The tests start one lasting Wine server before they run and stop it
-# after. Otherwise each program starts a server of its own, which keeps the
-# test's output open, and CTest waits seconds for it to exit. The server's
-# descriptors go to /dev/null for the same reason.
-set(FLACORINE_EMULATOR_SETUP
-    ${flacorine_wine_env} sh -c
-    "${flacorine_make_prefix}\n\"$1\" -p </dev/null >/dev/null 2>&1\nexit 0" "${FLACORINE_WINE}"
-    "${FLACORINE_WINESERVER}")
+# after. A Wine server and Wine's own services keep open the output of the
+# program that started them, and CTest waits for that output to close: so
+# the setup first stops any server an earlier program started (test
+# discovery does), then starts the lasting one and the services with their
+# descriptors on /dev/null.
+set(flacorine_wine_setup
+    "\"$1\" -k </dev/null >/dev/null 2>&1
+\"$1\" -w </dev/null >/dev/null 2>&1
+${flacorine_make_prefix}
+\"$1\" -p </dev/null >/dev/null 2>&1
+\"$0\" wineboot --init </dev/null >/dev/null 2>&1
+exit 0")
+set(FLACORINE_EMULATOR_SETUP ${flacorine_wine_env} sh -c "${flacorine_wine_setup}" "${FLACORINE_WINE}"
+                             "${FLACORINE_WINESERVER}")
 set(FLACORINE_EMULATOR_CLEANUP ${flacorine_wine_env} "${FLACORINE_WINESERVER}" -k)
 
 # Debian's GoogleTest package is for Linux: build it from its sources
