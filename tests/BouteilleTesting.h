@@ -7,6 +7,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 
 // Bit pattern of a float, so that comparisons tell -0 from 0 and see
 // not-a-number.

@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kTiny = std::numeric_limits<float>::denorm_min();
-
 // Draws from the raw engine only: its output is fixed by the standard for a
 // given seed, unlike the library's distributions, so a failing seed replays
 // the same sequence with every compiler.

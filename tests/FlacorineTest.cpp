@@ -6,15 +6,10 @@
 
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kTiny = std::numeric_limits<float>::denorm_min();
 
 // --- initialiserFlacorine ---------------------------------------------------
 
@@ -131,8 +126,8 @@ TEST(RemplirBouteille, FreeSpaceRoundedUpInSinglePrecisionDoesNotOverfill)
 
 TEST(RemplirBouteille, ComparesWithTheExactFreeSpace)
 {
-    // Here capacity minus content rounds to a float even in double, so only
-    // an exact comparison decides right, and the same on every platform. The
+    // Here capacity minus content is not exact even in double, so only an
+    // exact comparison decides right, and the same on every platform. The
     // negative states are reachable only by writing the fields directly.
     const float sousTrois = std::nextafter(3.0F, 0.0F);
     struct Cas {
