@@ -1,0 +1,33 @@
+# Checks that every source of the project in COMPILE_COMMANDS (a
+# compile_commands.json) is compiled as ISO C++17: with -std=c++17, and
+# with no GNU dialect. Sources outside SOURCE_DIR's src/ and tests/ (a
+# GoogleTest built alongside) are not the project's.
+#
+#   cmake -DCOMPILE_COMMANDS=build/compile_commands.json -DSOURCE_DIR=. -P CheckIsoCxx17.cmake
+
+file(READ "${COMPILE_COMMANDS}" json)
+get_filename_component(source_dir "${SOURCE_DIR}" ABSOLUTE)
+string(JSON count LENGTH "${json}")
+set(checked 0)
+set(wrong "")
+if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+        string(JSON file GET "${json}" ${index} file)
+        string(JSON command GET "${json}" ${index} command)
+        if(NOT file MATCHES "^${source_dir}/(src|tests)/")
+            continue()
+        endif()
+        math(EXPR checked "${checked} + 1")
+        if(NOT command MATCHES "(^| )-std=c\\+\\+17( |$)" OR command MATCHES "-std=gnu")
+            string(APPEND wrong "\n  ${file}: ${command}")
+        endif()
+    endforeach()
+endif()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "${COMPILE_COMMANDS} lists no source of ${source_dir}")
+endif()
+if(wrong)
+    message(FATAL_ERROR "not compiled with -std=c++17:${wrong}")
+endif()
+message(STATUS "${checked} sources compiled as ISO C++17")
