@@ -136,10 +136,12 @@ TEST(RemplirBouteille, ComparesWithTheExactFreeSpace)
         float quantite;
         bool accepte;
     };
-    for (const Cas& cas :
-         {Cas{3.0F, 1e-20F, 3.0F, false}, Cas{3.0F, 1e-20F, sousTrois, true},
-          Cas{3.0F, -1e-20F, 3.0F, true}, Cas{1e-20F, -3.0F, 3.0F, true},
-          Cas{-1e-20F, -3.0F, 3.0F, false}, Cas{-1e-20F, -3.0F, sousTrois, true}}) {
+    for (const Cas& cas : {Cas{3.0F, 1e-20F, 3.0F, false}, Cas{3.0F, 1e-20F, sousTrois, true},
+                           Cas{3.0F, -1e-20F, 3.0F, true}, Cas{3.0F, -1e-20F, 1.0F, true},
+                           Cas{1e-20F, -3.0F, 3.0F, true}, Cas{1e-20F, -3.0F, 1.0F, true},
+                           Cas{-1e-20F, -3.0F, 3.0F, false}, Cas{-1e-20F, -3.0F, sousTrois, true},
+                           Cas{-1e-20F, -3.0F, 4.0F, false}, Cas{-3.0F, -1e-20F, 0.0F, false},
+                           Cas{kNaN, -3.0F, 1.0F, false}, Cas{0.0F, -2.0F, 2.0F, true}}) {
         const Flacorine avant = bouteille(cas.capacite, cas.contenu, true);
         Flacorine flacorine = avant;
         EXPECT_EQ(remplirBouteille(flacorine, cas.quantite), cas.accepte)
