@@ -18,41 +18,24 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Wine with a prefix and a home of its own inside the build tree, so that
-# nothing is written to the user's (setting up a prefix also writes font
-# caches and desktop menus there), and with its diagnostics and its offers
-# to install .NET and a browser engine turned off.
+# Every Windows program runs through wine.sh, which gives Wine a prefix
+# and a home of its own inside the build tree and keeps no Wine process
+# alive past its run.
 find_program(FLACORINE_WINE NAMES wine wine-stable REQUIRED)
 find_program(FLACORINE_WINESERVER NAMES wineserver wineserver-stable REQUIRED)
-set(flacorine_wine_env
-    "${CMAKE_COMMAND}" -E env "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
-    "HOME=${CMAKE_BINARY_DIR}/winehome" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(flacorine_wine
+    "${CMAKE_COMMAND}" -E env "WINE=${FLACORINE_WINE}" "WINESERVER=${FLACORINE_WINESERVER}"
+    sh "${CMAKE_CURRENT_LIST_DIR}/wine.sh" "${CMAKE_BINARY_DIR}/wine")
+set(CMAKE_CROSSCOMPILING_EMULATOR ${flacorine_wine} run)
 
-# Wine announces on standard error that it has made a new prefix, which
-# would land in whatever the first program wrote there; so whichever runs
-# first makes the prefix silently. Lines, not ";", separate the shell
-# commands, since ";" would split the CMake list.
-set(flacorine_make_prefix
-    "test -d \"$WINEPREFIX\" || \"$0\" wineboot --init </dev/null >/dev/null 2>&1")
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${flacorine_wine_env} sh -c "${flacorine_make_prefix}\nexec \"$0\" \"$@\"" "${FLACORINE_WINE}")
-
-# The tests start one lasting Wine server before they run and stop it
-# after. A Wine server and Wine's own services keep open the output of the
-# program that started them, and CTest waits for that output to close: so
-# the setup first stops any server an earlier program started (test
-# discovery does), then starts the lasting one and the services with their
-# descriptors on /dev/null.
-set(flacorine_wine_setup
-    "\"$1\" -k </dev/null >/dev/null 2>&1
-\"$1\" -w </dev/null >/dev/null 2>&1
-${flacorine_make_prefix}
-\"$1\" -p </dev/null >/dev/null 2>&1
-\"$0\" wineboot --init </dev/null >/dev/null 2>&1
-exit 0")
-set(FLACORINE_EMULATOR_SETUP ${flacorine_wine_env} sh -c "${flacorine_wine_setup}" "${FLACORINE_WINE}"
-                             "${FLACORINE_WINESERVER}")
-set(FLACORINE_EMULATOR_CLEANUP ${flacorine_wine_env} "${FLACORINE_WINESERVER}" -k)
+# Making a prefix takes seconds (more on a busy machine), so it is a build
+# step that the tests depend on, never part of a test or of test discovery.
+# During the tests one server keeps Wine's services up from one program to
+# the next; it is stopped after them.
+set(FLACORINE_EMULATOR_PREPARE ${flacorine_wine} prefix)
+set(FLACORINE_EMULATOR_READY "${CMAKE_BINARY_DIR}/wine/wineprefix/.flacorine-ready")
+set(FLACORINE_EMULATOR_SETUP ${flacorine_wine} start)
+set(FLACORINE_EMULATOR_CLEANUP ${flacorine_wine} stop)
 
 # Debian's GoogleTest package is for Linux: build it from its sources
 # (Debian: googletest).

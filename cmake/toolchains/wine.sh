@@ -1,0 +1,120 @@
+#!/bin/sh
+# Runs Windows programs under Wine with a prefix and a home of their own,
+# so that nothing of the user's is read or written, and makes sure that no
+# Wine process outlives what started it.
+#
+#   wine.sh DIR prefix            make DIR/wineprefix, once; the build does it
+#   wine.sh DIR start             start a server and services for a series of runs
+#   wine.sh DIR run PROGRAM ARG...  run PROGRAM, passing its status on
+#   wine.sh DIR stop              end every Wine process of DIR
+#
+# WINE and WINESERVER name the commands to use (default: wine, wineserver).
+#
+# Wine's processes leave the caller's process tree: its server and its
+# services run in sessions of their own, so a caller that stops or kills
+# its child does not reach them. Hence the rules here: a server is always
+# started on purpose, with its descriptors away from the caller's pipes
+# (a caller waiting for its output to close would wait for the server),
+# and with a short persistence, so that it and the services go away by
+# themselves a few seconds after their last program, even when nobody
+# stops them; whoever started a server stops it; and an interrupted run
+# stops everything at once.
+set -u
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 DIR prefix|start|stop|run PROGRAM [ARG...]" >&2
+    exit 2
+fi
+dir=$1
+action=$2
+shift 2
+
+wine=${WINE:-wine}
+wineserver=${WINESERVER:-wineserver}
+# Seconds a server outlives its last program: long enough to keep the
+# services up between the tests of a suite, short enough to clean up after
+# a run that was killed.
+persistence=1
+
+WINEPREFIX=$dir/wineprefix
+HOME=$dir/winehome
+# No diagnostics; no offers to install .NET or a browser engine; no menu
+# entries or icons written for the programs that run.
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX HOME WINEDEBUG WINEDLLOVERRIDES
+ready=$WINEPREFIX/.flacorine-ready
+
+stop_all() {
+    "$wineserver" -k </dev/null >/dev/null 2>&1
+    "$wineserver" -w </dev/null >/dev/null 2>&1
+}
+
+# Starts a server unless one runs already. Status 0: this call started it;
+# 2: one was running (what wineserver itself answers).
+start_server() {
+    "$wineserver" -p"$persistence" </dev/null >/dev/null 2>&1
+}
+
+case $action in
+prefix)
+    [ -f "$ready" ] && exit 0
+    rm -rf "$WINEPREFIX" "$HOME"
+    mkdir -p "$HOME" || exit 1
+    log=$dir/wineprefix.log
+    trap 'stop_all; rm -rf "$WINEPREFIX"; exit 130' INT TERM HUP
+    # All of Wine's output goes to a log: the processes it leaves running
+    # for a while would otherwise hold the build tool's pipe.
+    if ! "$wine" wineboot --init </dev/null >"$log" 2>&1; then
+        stop_all
+        rm -rf "$WINEPREFIX"
+        echo "$0: making the Wine prefix $WINEPREFIX failed; Wine said:" >&2
+        cat "$log" >&2
+        exit 1
+    fi
+    # Lets the setup finish and the registry be written: the server ends
+    # once the services that wineboot started have ended.
+    "$wineserver" -w </dev/null >/dev/null 2>&1
+    touch "$ready"
+    ;;
+start)
+    start_server
+    status=$?
+    [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || exit 1
+    # Starts the services here, on the null device: started by the first
+    # program, they would keep its output open, and its caller waiting,
+    # for as long as they run.
+    "$wine" wineboot </dev/null >/dev/null 2>&1
+    ;;
+stop)
+    stop_all
+    ;;
+run)
+    if [ ! -f "$ready" ]; then
+        echo "$0: no Wine prefix in $dir: build the project first, which makes it, or run: $0 $dir prefix" >&2
+        exit 125
+    fi
+    start_server
+    case $? in
+    0) owner=yes ;;
+    2) owner=no ;;
+    *)
+        echo "$0: could not start a Wine server for $WINEPREFIX" >&2
+        exit 125
+        ;;
+    esac
+    trap 'stop_all; exit 130' INT TERM HUP
+    "$wine" "$@"
+    status=$?
+    # A server this run started has no other user: end it now rather than
+    # in a few seconds. One that was running belongs to whoever started it.
+    if [ "$owner" = yes ]; then
+        stop_all
+    fi
+    exit "$status"
+    ;;
+*)
+    echo "$0: unknown action $action" >&2
+    exit 2
+    ;;
+esac
