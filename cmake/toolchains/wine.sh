@@ -31,9 +31,11 @@ shift 2
 
 wine=${WINE:-wine}
 wineserver=${WINESERVER:-wineserver}
-# Seconds a server outlives its last program: long enough to keep the
-# services up between the tests of a suite, short enough to clean up after
-# a run that was killed.
+# Seconds a server outlives its last program. Wine keeps its services up
+# for about a second after the last program, whatever this says, which
+# bridges the gaps between the tests of a suite; the server then goes
+# within this time, so that a run killed outright (a timeout) leaves
+# nothing behind two seconds later (measured).
 persistence=1
 
 WINEPREFIX=$dir/wineprefix
