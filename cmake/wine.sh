@@ -28,6 +28,15 @@ fi
 dir=$1
 action=$2
 shift 2
+# Everything below lives in DIR, and "prefix" deletes from it: an empty or
+# relative DIR would put it in / or wherever the caller happens to be.
+case $dir in
+/?*) ;;
+*)
+    echo "$0: DIR must be an absolute path, not '$dir'" >&2
+    exit 2
+    ;;
+esac
 
 wine=${WINE:-wine}
 wineserver=${WINESERVER:-wineserver}
