@@ -1,47 +1,33 @@
 # End-to-end tests: run the built program as a user would and check its
 # standard output byte for byte, its standard error and its exit status.
 
-# Windows writes standard output in text mode: the same lines, ended by CR LF.
-if(WIN32)
-    set(flacorine_transcript "${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-crlf.txt")
-else()
-    set(flacorine_transcript "${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-lf.txt")
-endif()
-
-# What every run shares goes to the script in a generated file: the
-# emulator is a list whose items may hold any character.
-set(flacorine_demo_config "${CMAKE_CURRENT_BINARY_DIR}/DemoConfig.cmake")
-file(
-    GENERATE
-    OUTPUT "${flacorine_demo_config}"
-    CONTENT
-        "set(PROGRAM [==[$<TARGET_FILE:flacorine>]==])
-set(EMULATOR [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])
-set(EXPECTED [==[${flacorine_transcript}]==])
-set(WINDOWS [==[${WIN32}]==])
-")
-
 # flacorine_demo_test(NAME [ARGS arg...] [STDIN inherit|null|closed]
-#                     [STDOUT file|full|closed] [ENVIRONMENT var=value...])
+#                     [STDOUT file|full|closed|limited] [LOCALE name]
+#                     [ENVIRONMENT var=value...])
 # STDOUT file (the default) expects the transcript, status 0 and nothing on
-# standard error; full and closed expect a failure status and a message.
+# standard error; the others expect a failure status and the message.
+# LOCALE names a locale the test needs; without it on the host, it skips.
 function(flacorine_demo_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "STDIN;STDOUT" "ARGS;ENVIRONMENT")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "STDIN;STDOUT;LOCALE" "ARGS;ENVIRONMENT")
     if(NOT arg_STDIN)
         set(arg_STDIN inherit)
     endif()
     if(NOT arg_STDOUT)
         set(arg_STDOUT file)
     endif()
-    # Joined with "|", since add_test would split a list.
-    string(REPLACE ";" "|" program_args "${arg_ARGS}")
-    add_test(
-        NAME "Demo.${name}"
-        COMMAND
-            "${CMAKE_COMMAND}" "-DCONFIG=${flacorine_demo_config}" "-DPROGRAM_ARGS=${program_args}"
-            "-DSTDIN=${arg_STDIN}" "-DSTDOUT=${arg_STDOUT}"
-            "-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/demo-${name}.out" -P
-            "${CMAKE_CURRENT_SOURCE_DIR}/RunDemo.cmake")
+    # The program's arguments follow "--", each as it is, empty ones too:
+    # the call is written out with each bracket-quoted, since expanding a
+    # list would drop its empty items.
+    set(call
+        "add_test(NAME [==[Demo.${name}]==] COMMAND [==[${CMAKE_COMMAND}]==]
+        [==[-DCONFIG=${flacorine_test_config}]==] [==[-DSTDIN=${arg_STDIN}]==]
+        [==[-DSTDOUT=${arg_STDOUT}]==] [==[-DLOCALE=${arg_LOCALE}]==]
+        [==[-DOUTPUT=${CMAKE_CURRENT_BINARY_DIR}/demo-${name}.out]==]
+        -P [==[${CMAKE_CURRENT_SOURCE_DIR}/RunDemo.cmake]==] --")
+    foreach(argument IN LISTS arg_ARGS)
+        string(APPEND call " [==[${argument}]==]")
+    endforeach()
+    cmake_language(EVAL CODE "${call})")
     set_tests_properties("Demo.${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: "
                                                    FIXTURES_REQUIRED emulator)
     if(arg_ENVIRONMENT)
@@ -50,13 +36,14 @@ function(flacorine_demo_test name)
 endfunction()
 
 flacorine_demo_test(PrintsTheTranscript)
-flacorine_demo_test(IgnoresArguments ARGS --help -v "deux mots")
+flacorine_demo_test(IgnoresArguments ARGS --help -v "deux mots" "")
 flacorine_demo_test(IgnoresRedirectedInput STDIN null)
 flacorine_demo_test(RunsWithInputClosed STDIN closed)
-flacorine_demo_test(IgnoresFrenchLocale ENVIRONMENT LC_ALL=fr_FR.UTF-8 LANG=fr_FR.UTF-8
-                    LC_NUMERIC=fr_FR.UTF-8)
+flacorine_demo_test(IgnoresFrenchLocale LOCALE fr_FR.UTF-8 ENVIRONMENT LC_ALL=fr_FR.UTF-8
+                    LANG=fr_FR.UTF-8 LC_NUMERIC=fr_FR.UTF-8)
 flacorine_demo_test(ReportsFullOutputDevice STDOUT full)
 flacorine_demo_test(ReportsClosedOutput STDOUT closed)
+flacorine_demo_test(ReportsLateWriteFailure STDOUT limited)
 
 option(FLACORINE_VALGRIND "Also run the demonstration under valgrind's memcheck" OFF)
 if(FLACORINE_VALGRIND)
