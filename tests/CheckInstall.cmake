@@ -18,7 +18,10 @@ if(WINDOWS)
 else()
     set(expected bin/flacorine share/man/man1/flacorine.1 share/doc/flacorine/README.md)
 endif()
-file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${SCRATCH}/*")
+# "[" escaped as "[[]": the path may hold characters that a glob takes for
+# its own.
+string(REPLACE "[" "[[]" pattern "${SCRATCH}")
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${SCRATCH}" "${pattern}/*")
 list(SORT installed)
 list(SORT expected)
 if(NOT installed STREQUAL expected)
