@@ -1,4 +1,7 @@
 #include "Flacorine.h"
+#ifdef _WIN32
+#include "ConsoleUtf16.h"
+#endif
 
 #include <cstdlib>
 #include <iostream>
@@ -29,6 +32,10 @@ void viderEtDire(Flacorine& flacorine, float quantite)
 
 int main()
 {
+#ifdef _WIN32
+    // First: a console must get the text as UTF-16 to show it as written.
+    const ConsoleUtf16 console;
+#endif
     Flacorine flacorine{};
     initialiserFlacorine(flacorine, 3.0F);
 

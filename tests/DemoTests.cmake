@@ -45,6 +45,28 @@ flacorine_demo_test(ReportsFullOutputDevice STDOUT full)
 flacorine_demo_test(ReportsClosedOutput STDOUT closed)
 flacorine_demo_test(ReportsLateWriteFailure STDOUT limited)
 
+# On a terminal a Windows program writes to a console, which must show the
+# text as written, é included, whatever its code page. STDOUT as for
+# RunOnTerminal.cmake.
+if(WIN32)
+    find_program(FLACORINE_TMUX tmux)
+    function(flacorine_terminal_test name stdout)
+        add_test(
+            NAME "Demo.${name}"
+            COMMAND
+                "${CMAKE_COMMAND}" "-DCONFIG=${flacorine_test_config}" "-DTMUX=${FLACORINE_TMUX}"
+                "-DLINES=${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-lf.txt" "-DSTDOUT=${stdout}"
+                "-DDIR=${CMAKE_CURRENT_BINARY_DIR}/terminal-${stdout}" -P
+                "${CMAKE_CURRENT_SOURCE_DIR}/RunOnTerminal.cmake")
+        # Longer than the script's own limit, so that it always gets to stop
+        # its tmux server.
+        set_tests_properties("Demo.${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: "
+                                                       FIXTURES_REQUIRED emulator TIMEOUT 120)
+    endfunction()
+    flacorine_terminal_test(ShowsTheTranscriptOnATerminal terminal)
+    flacorine_terminal_test(ShowsTheWriteErrorOnATerminal full)
+endif()
+
 option(FLACORINE_VALGRIND "Also run the demonstration under valgrind's memcheck" OFF)
 if(FLACORINE_VALGRIND)
     find_program(FLACORINE_VALGRIND_COMMAND valgrind REQUIRED)
