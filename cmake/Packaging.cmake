@@ -1,12 +1,11 @@
 # Packages for people who do not build: a Debian package on Linux, a zip
-# on Windows. `cpack` in a build tree makes the one for its platform.
-set(FLACORINE_PACKAGE_MAINTAINER
-    "Maintainer not set <unset@invalid>"
-    CACHE STRING "The Debian package's Maintainer field: Name <address>")
-
+# on Windows. `cpack` in a build tree makes the one for its platform, in
+# that tree; the same source gives the same package byte for byte
+# (CPackProjectConfig.cmake says how).
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VENDOR "The ${PROJECT_NAME} developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# A synopsis, as Debian wants it: no leading article.
+string(REGEX REPLACE "^(A|An|The) " "" CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Lines of at most 72 characters, as Debian's control files want them.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "flacorine runs a fixed six-step demonstration on one bottle of\n"
@@ -15,22 +14,67 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "succeeds, and it is closed again. It writes the same 16-line French\n"
        "transcript to standard output on every run.")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
-# What is installed is what is shipped, without symbols.
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+# What is installed is what is shipped, stripped (Install.cmake).
 set(CPACK_STRIP_FILES ON)
 
-if(WIN32)
-    # flacorine-VERSION-win32.zip: one folder with the .exe and the README.
-    set(CPACK_GENERATOR ZIP)
-else()
-    set(CPACK_GENERATOR DEB)
-endif()
+# Run by cpack: the time and time zone every package is made with, and
+# the modes of what it packs.
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackStagingModes.cmake")
+find_package(Git QUIET)
+set(CPACK_FLACORINE_GIT "${GIT_EXECUTABLE}")
+set(CPACK_FLACORINE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 
-# Debian's naming (flacorine_1.0.0_amd64.deb), and dependencies read from
-# the executable by dpkg-shlibdeps (Debian: dpkg-dev).
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The packages' names are spelt out here, and kept in
+# FLACORINE_PACKAGE_GENERATOR and FLACORINE_PACKAGE_FILE for the tests:
+# include(CPack) leaves the CPACK_ variables set for a source package.
+if(WIN32)
+    # flacorine-VERSION-win32.zip: one folder with the .exe, the README and
+    # the licence.
+    set(CPACK_GENERATOR ZIP)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+        set(CPACK_SYSTEM_NAME win64)
+    else()
+        set(CPACK_SYSTEM_NAME win32)
+    endif()
+    set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
+    set(FLACORINE_PACKAGE_FILE "${CPACK_PACKAGE_FILE_NAME}.zip")
+else()
+    # Debian's naming, flacorine_1.0.0_amd64.deb.
+    set(CPACK_GENERATOR DEB)
+    # The architecture the program is built for: the host's, or for a
+    # cross build the one Debian names after the compiler's GNU triplet
+    # (aarch64-linux-gnu is arm64). dpkg-shlibdeps then reads the
+    # dependencies from dpkg's own records of that architecture's
+    # libraries, which it must have (dpkg --add-architecture, and
+    # libc6:ARCH libstdc++6:ARCH installed).
+    if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+        if(CMAKE_CROSSCOMPILING)
+            execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -dumpmachine OUTPUT_VARIABLE flacorine_triplet
+                            OUTPUT_STRIP_TRAILING_WHITESPACE)
+            set(flacorine_query dpkg-architecture -t "${flacorine_triplet}" -qDEB_HOST_ARCH)
+        else()
+            set(flacorine_query dpkg --print-architecture)
+        endif()
+        execute_process(COMMAND ${flacorine_query} OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+            message(WARNING "`${flacorine_query}` gave no Debian architecture (Debian: dpkg-dev): "
+                            "no Debian package can be made")
+        endif()
+    endif()
+    set(CPACK_DEBIAN_FILE_NAME "${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb")
+    set(FLACORINE_PACKAGE_FILE "${CPACK_DEBIAN_FILE_NAME}")
+endif()
+set(FLACORINE_PACKAGE_GENERATOR "${CPACK_GENERATOR}")
+
+# Dependencies read from the executable by dpkg-shlibdeps (Debian:
+# dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# FLACORINE_PACKAGE_MAINTAINER: Install.cmake, for the changelog too.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${FLACORINE_PACKAGE_MAINTAINER}")
 
 include(CPack)

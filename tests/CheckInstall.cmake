@@ -14,9 +14,10 @@ endif()
 
 if(WINDOWS)
     # One folder: the program and what a user reads beside it.
-    set(expected flacorine.exe README.md)
+    set(expected flacorine.exe README.md LICENSE.txt)
 else()
-    set(expected bin/flacorine share/man/man1/flacorine.1 share/doc/flacorine/README.md)
+    set(expected bin/flacorine share/man/man1/flacorine.1.gz share/doc/flacorine/README.md
+                 share/doc/flacorine/copyright share/doc/flacorine/changelog.gz)
 endif()
 # "[" escaped as "[[]": the path may hold characters that a glob takes for
 # its own.

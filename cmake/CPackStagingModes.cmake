@@ -1,0 +1,11 @@
+# Run by cpack on the staged files before it packs them. The install
+# gives files their modes (0755 for programs, 0644 for the rest) but
+# leaves the directories it creates to the builder's umask: give them
+# 0755, so that the package is the same whatever the umask.
+file(GLOB_RECURSE flacorine_entries LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+foreach(entry IN LISTS flacorine_entries)
+    if(IS_DIRECTORY "${entry}" AND NOT IS_SYMLINK "${entry}")
+        file(CHMOD "${entry}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                          WORLD_READ WORLD_EXECUTE)
+    endif()
+endforeach()
