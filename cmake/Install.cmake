@@ -89,6 +89,11 @@ install(FILES "${flacorine_docs}/copyright" "${flacorine_docs}/changelog.gz"
 # The manual page's example is the golden transcript, escaped for roff: a
 # backslash, a minus sign, é, and a line that would start a request.
 file(READ "${PROJECT_SOURCE_DIR}/tests/data/transcript-lf.txt" FLACORINE_MAN_EXAMPLE)
+# Its size, and with CR LF line ends, as the page gives them.
+string(LENGTH "${FLACORINE_MAN_EXAMPLE}" FLACORINE_TRANSCRIPT_BYTES)
+string(REGEX MATCHALL "\n" flacorine_line_ends "${FLACORINE_MAN_EXAMPLE}")
+list(LENGTH flacorine_line_ends FLACORINE_TRANSCRIPT_LINES)
+math(EXPR FLACORINE_TRANSCRIPT_CRLF_BYTES "${FLACORINE_TRANSCRIPT_BYTES} + ${FLACORINE_TRANSCRIPT_LINES}")
 string(REGEX REPLACE "\n$" "" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
 string(REPLACE "\\" "\\e" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
 string(REPLACE "-" "\\-" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")

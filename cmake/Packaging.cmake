@@ -11,7 +11,7 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "flacorine runs a fixed six-step demonstration on one bottle of\n"
        "capacity 3: filling it while closed is refused, filling it once open\n"
        "succeeds, emptying more than it holds is refused, emptying less\n"
-       "succeeds, and it is closed again. It writes the same 16-line French\n"
+       "succeeds, and it is closed again. It writes the same French\n"
        "transcript to standard output on every run.")
 set(CPACK_RESOURCE_FILE_README "${PROJECT_SOURCE_DIR}/README.md")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
