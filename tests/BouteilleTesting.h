@@ -22,6 +22,18 @@ inline std::uint32_t bits(float value)
     return result;
 }
 
+// The value rounded to its type, as a function it is passed to sees it.
+// With excess precision (x87, m68k: FLT_EVAL_METHOD 2) GCC may keep an
+// expression wider than its type in a register, casts and assignments
+// notwithstanding, so a copy that a test keeps to compare with may differ
+// from what the call received. Going through memory rounds it; elsewhere it
+// changes nothing.
+template <typename T> T arrondi(T valeur)
+{
+    const volatile T stocke = valeur;
+    return stocke;
+}
+
 // Fields written directly, so that a fixture does not depend on the
 // operations under test to reach its state.
 inline Flacorine bouteille(float volumeMax, // NOLINT(bugprone-easily-swappable-parameters)

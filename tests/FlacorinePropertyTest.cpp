@@ -153,9 +153,11 @@ struct Bilan {
     }
 };
 
-// Runs the seeded sequences, checks every call, and sums them up. The
-// amounts are drawn with at most one rounding each, so they are the same
-// on every platform whatever precision it evaluates expressions in.
+// Runs the seeded sequences, checks every call, and sums them up. Each
+// amount drawn is the float nearest an exact value (the free space's
+// rounding to double first changes nothing: double has more than twice a
+// float's digits), kept as rounded as the call receives it, so the amounts
+// are the same on every platform whatever precision it evaluates in.
 Bilan parcourirSequences()
 {
     Bilan bilan;
@@ -175,7 +177,8 @@ Bilan parcourirSequences()
                 ouvrirBouteille(flacorine);
                 continue;
             }
-            const Appel appel{flacorine, quantiteAuHasard(tirage, flacorine), choix % 2 == 0};
+            const Appel appel{flacorine, arrondi(quantiteAuHasard(tirage, flacorine)),
+                              choix % 2 == 0};
             const bool accepte = appel.remplir ? remplirBouteille(flacorine, appel.quantite)
                                                : viderBouteille(flacorine, appel.quantite);
             verifierAppel(appel, flacorine, accepte, bilan.compteurs);
