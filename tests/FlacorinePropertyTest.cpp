@@ -110,29 +110,45 @@ std::ostream& operator<<(std::ostream& out, const Appel& appel)
                << appel.avant.ouverte << "}";
 }
 
-// What must hold after any fill or empty, accepted or refused. The call is
-// described only when an assertion fails: this runs hundreds of thousands
-// of times.
+// Whether the call must be carried out, decided in exact arithmetic: an open
+// bottle, a finite amount that is not negative (-0 is zero), and the content
+// plus the amount no greater than the capacity (fill), or the amount no
+// greater than the content (empty). The states here are finite.
+bool doitAccepter(const Appel& appel)
+{
+    const float quantite = appel.quantite;
+    if (!appel.avant.ouverte || !std::isfinite(quantite)
+        || (std::signbit(quantite) && quantite != 0.0F)) {
+        return false;
+    }
+    const ValeurExacte contenu = ValeurExacte::de(appel.avant.volumeContenu);
+    if (appel.remplir) {
+        return contenu + ValeurExacte::de(quantite) <= ValeurExacte::de(appel.avant.volumeMax);
+    }
+    return ValeurExacte::de(quantite) <= contenu;
+}
+
+// What must hold after any fill or empty: it is accepted exactly when it
+// must be; refused, it changes nothing; accepted, it changes only the
+// content, to the exact result rounded once. The call is described only
+// when an assertion fails: this runs hundreds of thousands of times.
 void verifierAppel(const Appel& appel, const Flacorine& apres, bool accepte, Compteurs& compteurs)
 {
+    const Flacorine& avant = appel.avant;
+    ASSERT_TRUE(std::isfinite(avant.volumeMax) && std::isfinite(avant.volumeContenu)) << appel;
     ASSERT_GE(apres.volumeContenu, 0.0F) << appel;
     ASSERT_LE(apres.volumeContenu, apres.volumeMax) << appel;
+    ASSERT_EQ(accepte, doitAccepter(appel)) << appel;
 
     if (!accepte) {
-        ASSERT_TRUE(memeEtat(apres, appel.avant)) << "refused, yet changed: " << appel;
+        ASSERT_TRUE(memeEtat(apres, avant)) << "refused, yet changed: " << appel;
         ++compteurs.refus;
         return;
     }
-    ASSERT_TRUE(appel.avant.ouverte) << "accepted while closed: " << appel;
-    ASSERT_TRUE(std::isfinite(appel.quantite) && appel.quantite >= 0.0F)
-        << "accepted an invalid amount: " << appel;
-
-    // The content moves by the amount, rounded once to single precision.
-    const auto contenu = static_cast<double>(appel.avant.volumeContenu);
-    const auto quantite = static_cast<double>(appel.quantite);
-    const double exact = appel.remplir ? contenu + quantite : contenu - quantite;
-    const Flacorine attendu = bouteille(appel.avant.volumeMax, static_cast<float>(exact), true);
-    ASSERT_TRUE(memeEtat(apres, attendu)) << appel;
+    ASSERT_TRUE(memeEtat(apres, bouteille(avant.volumeMax, apres.volumeContenu, true))) << appel;
+    ASSERT_TRUE(sommeArrondie(apres.volumeContenu, avant.volumeContenu,
+                              appel.remplir ? appel.quantite : oppose(appel.quantite)))
+        << appel;
     ++(appel.remplir ? compteurs.remplissages : compteurs.vidages);
 }
 
@@ -153,9 +169,11 @@ struct Bilan {
     }
 };
 
-// Runs the seeded sequences, checks every call, and sums them up. The
-// amounts are drawn with at most one rounding each, so they are the same
-// on every platform whatever precision it evaluates expressions in.
+// Runs the seeded sequences, checks every call, and sums them up. Each
+// amount drawn is the float nearest an exact value (the free space's
+// rounding to double first changes nothing: double has more than twice a
+// float's digits), kept as rounded as the call receives it, so the amounts
+// are the same on every platform whatever precision it evaluates in.
 Bilan parcourirSequences()
 {
     Bilan bilan;
@@ -175,7 +193,8 @@ Bilan parcourirSequences()
                 ouvrirBouteille(flacorine);
                 continue;
             }
-            const Appel appel{flacorine, quantiteAuHasard(tirage, flacorine), choix % 2 == 0};
+            const Appel appel{flacorine, arrondi(quantiteAuHasard(tirage, flacorine)),
+                              choix % 2 == 0};
             const bool accepte = appel.remplir ? remplirBouteille(flacorine, appel.quantite)
                                                : viderBouteille(flacorine, appel.quantite);
             verifierAppel(appel, flacorine, accepte, bilan.compteurs);

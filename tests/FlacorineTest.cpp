@@ -130,6 +130,7 @@ TEST(RemplirBouteille, ComparesWithTheExactFreeSpace)
     // exact comparison decides right, and the same on every platform. The
     // negative states are reachable only by writing the fields directly.
     const float sousTrois = std::nextafter(3.0F, 0.0F);
+    const float sousUn = std::nextafter(1.0F, 0.0F);
     struct Cas {
         float capacite;
         float contenu;
@@ -141,7 +142,18 @@ TEST(RemplirBouteille, ComparesWithTheExactFreeSpace)
                            Cas{1e-20F, -3.0F, 3.0F, true}, Cas{1e-20F, -3.0F, 1.0F, true},
                            Cas{-1e-20F, -3.0F, 3.0F, false}, Cas{-1e-20F, -3.0F, sousTrois, true},
                            Cas{-1e-20F, -3.0F, 4.0F, false}, Cas{-3.0F, -1e-20F, 0.0F, false},
-                           Cas{kNaN, -3.0F, 1.0F, false}, Cas{0.0F, -2.0F, 2.0F, true}}) {
+                           Cas{kNaN, -3.0F, 1.0F, false}, Cas{0.0F, -2.0F, 2.0F, true},
+                           // Exponents far apart. At 24 the content exceeds the step
+                           // between floats below the capacity, so the shortcut for wide
+                           // gaps would be wrong. From 53 on the free space lies within
+                           // half a step of double below a float (from 64, of x87's 64
+                           // bits), so computing it would round it up to that float, ties
+                           // to even included, and accept it.
+                           Cas{1.0F, 0x1.8p-24F, sousUn, false}, Cas{1.5F, 0x1p-53F, 1.5F, false},
+                           Cas{1.0F, 0x1p-54F, 1.0F, false}, Cas{1.0F, 0x1p-55F, 1.0F, false},
+                           Cas{1.0F, 0x1p-60F, 1.0F, false}, Cas{1.0F, 0x1p-60F, sousUn, true},
+                           Cas{-0x1p-60F, -1.0F, 1.0F, false}, Cas{-0x1p-60F, -1.0F, sousUn, true},
+                           Cas{1.5F, 0x1p-64F, 1.5F, false}, Cas{1.0F, 0x1p-65F, 1.0F, false}}) {
         const Flacorine avant = bouteille(cas.capacite, cas.contenu, true);
         Flacorine flacorine = avant;
         EXPECT_EQ(remplirBouteille(flacorine, cas.quantite), cas.accepte)

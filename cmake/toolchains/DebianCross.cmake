@@ -1,0 +1,36 @@
+# What the linux-<arch>.cmake toolchain files share: Debian's cross
+# compiler for one GNU triplet (g++-<triplet>, which brings gcc-<triplet>),
+# the target's libraries under /usr/<triplet>, and the programs run by
+# qemu-user with that tree as their library root.
+#
+# The including file sets CMAKE_SYSTEM_PROCESSOR, flacorine_triplet and
+# flacorine_qemu_cpu (qemu-<cpu>), or flacorine_emulator instead of the
+# latter where the machine runs the programs itself.
+if(NOT flacorine_triplet OR NOT (flacorine_qemu_cpu OR flacorine_emulator))
+    message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE} is included by the linux-<arch>.cmake "
+                        "toolchain files, not used as one")
+endif()
+
+set(CMAKE_SYSTEM_NAME Linux)
+
+# C too: GoogleTest's build enables it.
+set(CMAKE_C_COMPILER ${flacorine_triplet}-gcc)
+set(CMAKE_CXX_COMPILER ${flacorine_triplet}-g++)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${flacorine_triplet})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(NOT flacorine_emulator)
+    # Looked for here, so that a missing qemu stops the configuration
+    # instead of failing every test.
+    find_program(flacorine_qemu qemu-${flacorine_qemu_cpu})
+    if(NOT flacorine_qemu)
+        message(FATAL_ERROR "qemu-${flacorine_qemu_cpu}, which runs the tests, was not found "
+                            "(Debian: qemu-user)")
+    endif()
+    set(flacorine_emulator "${flacorine_qemu}" -L /usr/${flacorine_triplet})
+endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${flacorine_emulator})
