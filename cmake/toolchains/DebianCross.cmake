@@ -23,14 +23,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# qemu by name, found when the tests run it, so that a build without
+# tests needs none.
 if(NOT flacorine_emulator)
-    # Looked for here, so that a missing qemu stops the configuration
-    # instead of failing every test.
-    find_program(flacorine_qemu qemu-${flacorine_qemu_cpu})
-    if(NOT flacorine_qemu)
-        message(FATAL_ERROR "qemu-${flacorine_qemu_cpu}, which runs the tests, was not found "
-                            "(Debian: qemu-user)")
-    endif()
-    set(flacorine_emulator "${flacorine_qemu}" -L /usr/${flacorine_triplet})
+    set(flacorine_emulator qemu-${flacorine_qemu_cpu} -L /usr/${flacorine_triplet})
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${flacorine_emulator})
