@@ -48,23 +48,26 @@ flacorine_demo_test(ReportsLateWriteFailure STDOUT limited)
 # On a terminal a Windows program writes to a console, which must show the
 # text as written, é included, whatever its code page. STDOUT as for
 # RunOnTerminal.cmake.
+# On Windows, also on a terminal: the program's screen, read back, must
+# show the transcript (or the write error) as written.
+# flacorine_terminal_test(NAME terminal|full CONFIG): CONFIG as for RunDemo.
 if(WIN32)
     find_program(FLACORINE_TMUX tmux)
-    function(flacorine_terminal_test name stdout)
+    function(flacorine_terminal_test name stdout config)
         add_test(
-            NAME "Demo.${name}"
+            NAME "${name}"
             COMMAND
-                "${CMAKE_COMMAND}" "-DCONFIG=${flacorine_test_config}" "-DTMUX=${FLACORINE_TMUX}"
+                "${CMAKE_COMMAND}" "-DCONFIG=${config}" "-DTMUX=${FLACORINE_TMUX}"
                 "-DLINES=${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-lf.txt" "-DSTDOUT=${stdout}"
-                "-DDIR=${CMAKE_CURRENT_BINARY_DIR}/terminal-${stdout}" -P
+                "-DDIR=${CMAKE_CURRENT_BINARY_DIR}/terminal-${name}" -P
                 "${CMAKE_CURRENT_SOURCE_DIR}/RunOnTerminal.cmake")
         # Longer than the script's own limit, so that it always gets to stop
         # its tmux server.
-        set_tests_properties("Demo.${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: "
-                                                       FIXTURES_REQUIRED emulator TIMEOUT 120)
+        set_tests_properties("${name}" PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: "
+                                                  FIXTURES_REQUIRED emulator TIMEOUT 120)
     endfunction()
-    flacorine_terminal_test(ShowsTheTranscriptOnATerminal terminal)
-    flacorine_terminal_test(ShowsTheWriteErrorOnATerminal full)
+    flacorine_terminal_test(Demo.ShowsTheTranscriptOnATerminal terminal "${flacorine_test_config}")
+    flacorine_terminal_test(Demo.ShowsTheWriteErrorOnATerminal full "${flacorine_test_config}")
 endif()
 
 option(FLACORINE_VALGRIND "Also run the demonstration under valgrind's memcheck" OFF)

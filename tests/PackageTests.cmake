@@ -106,6 +106,12 @@ set_tests_properties(Package.Runs PROPERTIES LABELS package FIXTURES_REQUIRED "p
 if(FLACORINE_PACKAGE_GENERATOR STREQUAL "DEB")
     flacorine_package_test(Lintian CheckLintian.cmake)
 endif()
+if(COMMAND flacorine_terminal_test)
+    flacorine_terminal_test(Package.ShowsTheTranscriptOnATerminal terminal
+                            "${flacorine_package_demo_config}")
+    set_tests_properties(Package.ShowsTheTranscriptOnATerminal
+                         PROPERTIES LABELS package FIXTURES_REQUIRED "package;emulator")
+endif()
 # Configures, builds and packages the project again: a minute or two.
 flacorine_package_test(Reproducible CheckReproducible.cmake)
 set_tests_properties(Package.Reproducible PROPERTIES TIMEOUT 900)
