@@ -2,7 +2,9 @@
 # gives files their modes (0755 for programs, 0644 for the rest) but
 # leaves the directories it creates to the builder's umask: give them
 # 0755, so that the package is the same whatever the umask.
-file(GLOB_RECURSE flacorine_entries LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+# "[" escaped as "[[]": the path may hold characters a glob takes for its own.
+string(REPLACE "[" "[[]" flacorine_pattern "${CPACK_TEMPORARY_DIRECTORY}")
+file(GLOB_RECURSE flacorine_entries LIST_DIRECTORIES true "${flacorine_pattern}/*")
 foreach(entry IN LISTS flacorine_entries)
     if(IS_DIRECTORY "${entry}" AND NOT IS_SYMLINK "${entry}")
         file(CHMOD "${entry}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

@@ -105,6 +105,7 @@ set_tests_properties(Package.Runs PROPERTIES LABELS package FIXTURES_REQUIRED "p
                                              WORKING_DIRECTORY "${flacorine_program_dir}")
 if(FLACORINE_PACKAGE_GENERATOR STREQUAL "DEB")
     flacorine_package_test(Lintian CheckLintian.cmake)
+    set_tests_properties(Package.Lintian PROPERTIES SKIP_REGULAR_EXPRESSION "SKIP: ")
 endif()
 if(COMMAND flacorine_terminal_test)
     flacorine_terminal_test(Package.ShowsTheTranscriptOnATerminal terminal

@@ -1,6 +1,7 @@
 # Runs lintian --pedantic --display-info on the Debian package: it must
 # find nothing, except, while the maintainer is the placeholder (an
-# address under .invalid), the tags that name that address.
+# address under .invalid), the tags that name that address. Skips where
+# lintian is not installed.
 #
 #   cmake -DCONFIG=PackageConfig.cmake -P CheckLintian.cmake
 
@@ -10,7 +11,8 @@ include("${CONFIG}")
 include("${CMAKE_CURRENT_LIST_DIR}/Common.cmake")
 
 if(NOT LINTIAN)
-    message(FATAL_ERROR "lintian was not found when configuring (Debian: lintian)")
+    message("SKIP: lintian was not found when configuring (Debian: lintian)")
+    return()
 endif()
 if(NOT EXISTS "${PACKAGE}")
     message(FATAL_ERROR "there is no package ${PACKAGE}")
