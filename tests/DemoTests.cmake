@@ -54,12 +54,16 @@ flacorine_demo_test(ReportsLateWriteFailure STDOUT limited)
 if(WIN32)
     find_program(FLACORINE_TMUX tmux)
     function(flacorine_terminal_test name stdout config)
+        # A short folder: tmux's socket is in it, and a socket's path holds
+        # at most 107 bytes.
+        string(SHA1 folder "${name}")
+        string(SUBSTRING "${folder}" 0 8 folder)
         add_test(
             NAME "${name}"
             COMMAND
                 "${CMAKE_COMMAND}" "-DCONFIG=${config}" "-DTMUX=${FLACORINE_TMUX}"
                 "-DLINES=${CMAKE_CURRENT_SOURCE_DIR}/data/transcript-lf.txt" "-DSTDOUT=${stdout}"
-                "-DDIR=${CMAKE_CURRENT_BINARY_DIR}/terminal-${name}" -P
+                "-DDIR=${CMAKE_CURRENT_BINARY_DIR}/tty-${folder}" -P
                 "${CMAKE_CURRENT_SOURCE_DIR}/RunOnTerminal.cmake")
         # Longer than the script's own limit, so that it always gets to stop
         # its tmux server.
