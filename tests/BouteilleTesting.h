@@ -66,7 +66,7 @@ public:
         const std::uint64_t place = mantisse << (exposant % 32U);
         ValeurExacte result;
         result.mots_.at(exposant / 32U) = static_cast<std::uint32_t>(place);
-        result.mots_.at(exposant / 32U + 1) = static_cast<std::uint32_t>(place >> 32U);
+        result.mots_.at((exposant / 32U) + 1) = static_cast<std::uint32_t>(place >> 32U);
         return (motif >> 31U) != 0 ? -result : result;
     }
 
@@ -152,7 +152,10 @@ inline ::testing::AssertionResult sommeArrondie(float resultat, float a, float b
         }
     }
     if (motif != 0xFF800000U) {
-        const std::uint32_t precedent = motif == 0 ? 0x80000001U : negatif ? motif + 1 : motif - 1;
+        std::uint32_t precedent = negatif ? motif + 1 : motif - 1;
+        if (motif == 0) {
+            precedent = 0x80000001U;
+        }
         const ValeurExacte bas = ici + ValeurExacte::deMotif(precedent);
         if (double2 < bas || (double2 == bas && !pair)) {
             return echec() << " (too high)";
