@@ -1,0 +1,70 @@
+# Sourced by every test script (bash). A script ends with one verdict:
+# status 0 (pass), 77 (skip, with the reason on standard output: ctest shows
+# it) or anything else (fail, with the reason on standard error). Any
+# command that fails unexpectedly fails the test: set -e.
+#
+# Tools whose output a script reads run in the C locale, whatever the
+# caller's; a script that gives the program a locale says so itself.
+set -euo pipefail
+export LC_ALL=C
+unset LANGUAGE LANG
+
+TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+SOURCE_DIR=$(dirname "$TESTS_DIR")
+# The golden transcript, with LF line ends.
+GOLDEN=$TESTS_DIR/data/transcript-lf.txt
+
+note() { printf '%s\n' "$*"; }
+skip() {
+    printf 'SKIP: %s\n' "$*"
+    exit 77
+}
+fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    exit 1
+}
+
+# need COMMAND PACKAGE: skips where COMMAND is not on PATH.
+need() {
+    command -v "$1" >/dev/null 2>&1 || skip "no $1 on this machine (Debian: $2)"
+}
+
+# A fresh folder for the script's files, removed when it passes or skips,
+# kept (and named) when it fails. Short, under /tmp: a socket path in it
+# must fit in 107 bytes.
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/flacorine.XXXXXX")
+cleanup() {
+    local status=$?
+    if [[ $status -eq 0 || $status -eq 77 ]]; then
+        rm -rf "$WORK"
+    else
+        printf 'kept in %s\n' "$WORK" >&2
+    fi
+}
+trap cleanup EXIT
+
+# expected_transcript windows|linux FILE: the transcript a program must
+# write, made from the golden one: on Windows, text mode ends every line
+# with CR LF.
+expected_transcript() {
+    if [[ $1 == windows ]]; then
+        sed 's/$/\r/' "$GOLDEN" >"$2"
+    else
+        cp "$GOLDEN" "$2"
+    fi
+}
+
+# same FILE EXPECTED WHAT: fails unless the two files are the same bytes.
+same() {
+    cmp -s "$1" "$2" || fail "$3 ($(wc -c <"$1") bytes, $1) differs from $2 ($(wc -c <"$2") bytes)"
+}
+
+# After "--", the command that runs the program under test: an emulator's
+# words, if any, then the program. Sets the array RUN.
+# usage: take_command "$@" (from the script's arguments, "--" included)
+take_command() {
+    while [[ $# -gt 0 && $1 != -- ]]; do shift; done
+    [[ $# -gt 1 ]] || fail "no command after --"
+    shift
+    RUN=("$@")
+}
