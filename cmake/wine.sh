@@ -17,8 +17,9 @@
 # (a caller waiting for its output to close would wait for the server),
 # and with a short persistence, so that it and the services go away by
 # themselves a few seconds after their last program, even when nobody
-# stops them; whoever started a server stops it; and an interrupted run
-# stops everything at once.
+# stops them. Only "stop" ends programs, and the tests call it once, after
+# all of them (fixture "emulator"): a run never ends another run's
+# programs.
 set -u
 
 if [ $# -lt 2 ]; then
@@ -105,24 +106,26 @@ run)
         echo "$0: no Wine prefix in $dir: build the project first, which makes it, or run: $0 $dir prefix" >&2
         exit 125
     fi
+    # Without a server of the fixture's, this run starts one, with the
+    # services on the null device, and leaves it to go by itself: stopping
+    # it would end every other program that runs in the prefix, and Wine
+    # gives a program ended so status 0.
     start_server
     case $? in
-    0) owner=yes ;;
-    2) owner=no ;;
+    0) "$wine" wineboot </dev/null >/dev/null 2>&1 ;;
+    2) ;;
     *)
         echo "$0: could not start a Wine server for $WINEPREFIX" >&2
         exit 125
         ;;
     esac
-    trap 'stop_all; exit 130' INT TERM HUP
-    "$wine" "$@"
-    status=$?
-    # A server this run started has no other user: end it now rather than
-    # in a few seconds. One that was running belongs to whoever started it.
-    if [ "$owner" = yes ]; then
-        stop_all
-    fi
-    exit "$status"
+    # Wine's loader does not start with libfaketime preloaded ("could not
+    # load kernel32.dll"); nothing preloaded into Linux programs concerns
+    # a Windows one.
+    unset LD_PRELOAD
+    # The program is this process from here on: a signal that ends the run
+    # ends the program, and no other.
+    exec "$wine" "$@"
     ;;
 *)
     echo "$0: unknown action $action" >&2

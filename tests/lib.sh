@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034  # sets variables for the scripts that source it
 # Sourced by every test script (bash). A script ends with one verdict:
 # status 0 (pass), 77 (skip, with the reason on standard output: ctest shows
 # it) or anything else (fail, with the reason on standard error). Any
@@ -31,10 +32,12 @@ need() {
 
 # A fresh folder for the script's files, removed when it passes or skips,
 # kept (and named) when it fails. Short, under /tmp: a socket path in it
-# must fit in 107 bytes.
+# must fit in 107 bytes. A script that starts something defines on_exit
+# to stop it, whatever the verdict.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/flacorine.XXXXXX")
 cleanup() {
     local status=$?
+    if declare -F on_exit >/dev/null; then on_exit || true; fi
     if [[ $status -eq 0 || $status -eq 77 ]]; then
         rm -rf "$WORK"
     else

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Checks a package that cpack made, as a user gets it.
+#
+#   bash package.sh CASE PACKAGE TARGET -- [EMULATOR...]
+#
+# PACKAGE is the .deb or the .zip; TARGET linux or windows (as for
+# demo.sh, linux-big-endian too). The environment gives what the package
+# must say of itself: VERSION, and for a Debian package MAINTAINER; for
+# the program check, KIND, READELF and OBJDUMP as program.sh takes them.
+# CASE is one of:
+#   contents   exactly the files of data/installed-TARGET.txt, with their
+#              modes, 0755 directories and, in a .deb, owned by root; a
+#              .deb's control fields
+#   documents  the README and licence as in the source; in a .deb the
+#              changelog of this version, signed by the maintainer, the
+#              licence's text in the copyright file, and the manual page
+#              as groff renders it: the transcript as its example
+#   lintian    lintian --pedantic finds nothing but the placeholder
+#              maintainer, while it is one
+#   program    the packaged program is hardened as its kind must be, and
+#              stripped (program.sh)
+#   runs       the packaged program writes the transcript (demo.sh)
+#   terminal   and shows it on a terminal (terminal.sh)
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+case=$1
+package=$2
+target=$3
+shift 3
+[[ $# -gt 0 && $1 == -- ]] && shift
+emulator=("$@")
+
+[[ -f $package ]] || fail "there is no package $package: make it first (cpack in its build tree)"
+root=$WORK/root
+mkdir "$root"
+if [[ $package == *.deb ]]; then
+    need dpkg-deb dpkg
+    dpkg-deb -x "$package" "$root"
+    prefix=usr/
+    program=$root/usr/bin/flacorine
+    doc=$root/usr/share/doc/flacorine
+else
+    (cd "$root" && cmake -E tar xf "$package")
+    folder=$(basename "$package" .zip)
+    prefix=$folder/
+    program=$root/$folder/flacorine.exe
+    doc=$root/$folder
+fi
+
+# The listing as "MODE OWNER NAME" lines, directories ending in /.
+listing() {
+    if [[ $package == *.deb ]]; then
+        dpkg-deb -c "$package" | awk '{ print $1, $2, $6 }' | sed 's# \./# #'
+    else
+        cmake -E tar tvf "$package" | awk '{ print $1, "-", $NF }'
+    fi
+}
+
+case $case in
+contents)
+    listing >"$WORK/listing"
+    # Every directory that holds a file of the table, then the files.
+    grep -v '^#' "$TESTS_DIR/data/installed-${target%-big-endian}.txt" | while read -r mode path; do
+        path=$prefix$path
+        while [[ $path == */* ]]; do
+            path=${path%/*}
+            echo "drwxr-xr-x $path/"
+        done
+    done | sort -u >"$WORK/expected"
+    grep -v '^#' "$TESTS_DIR/data/installed-${target%-big-endian}.txt" | while read -r mode path; do
+        [[ $mode == 0755 ]] && echo "-rwxr-xr-x $prefix$path" || echo "-rw-r--r-- $prefix$path"
+    done >>"$WORK/expected"
+    sort -k2 -o "$WORK/expected" "$WORK/expected"
+    awk '{ print $1, $3 }' "$WORK/listing" | sort -k2 >"$WORK/got"
+    diff -u "$WORK/expected" "$WORK/got" >&2 || fail "$package does not hold what data/installed-$target.txt lists (above)"
+    if [[ $package == *.deb ]]; then
+        ! awk '$2 != "root/root"' "$WORK/listing" | grep . >&2 || fail "$package has entries not owned by root (above)"
+        [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./ ./control ./md5sums " ]] ||
+            fail "its control archive does not hold exactly control and md5sums"
+        field() { dpkg-deb -f "$package" "$1"; }
+        [[ "$(field Package)" == flacorine ]] || fail "Package: $(field Package)"
+        [[ "$(field Version)" == "$VERSION" ]] || fail "Version: $(field Version), not $VERSION"
+        [[ "$(field Maintainer)" == "$MAINTAINER" ]] || fail "Maintainer: $(field Maintainer), not $MAINTAINER"
+        # The architecture of the program it holds.
+        header=$(readelf -h "$program")
+        case $header in
+        *X86-64*) architecture=amd64 ;;
+        *"Intel 80386"*) architecture=i386 ;;
+        *AArch64*) architecture=arm64 ;;
+        *"Machine:"*" ARM"*"hard-float"*) architecture=armhf ;;
+        *"Machine:"*" ARM"*) architecture=armel ;;
+        *PowerPC64*) architecture=ppc64el ;;
+        *RISC-V*) architecture=riscv64 ;;
+        *S/390*) architecture=s390x ;;
+        *) fail "a program for no architecture this check knows: $header" ;;
+        esac
+        [[ "$(field Architecture)" == "$architecture" ]] || fail "Architecture: $(field Architecture), not $architecture"
+        # The libraries of the package's own architecture, so unqualified:
+        # a cross build's dependencies read as a native one's.
+        depends=", $(field Depends),"
+        for library in 'libc6' 'libstdc++6'; do
+            [[ $depends == *", $library (>= "*")",* ]] ||
+                fail "Depends: $(field Depends): not on $library (>= VERSION) of its own architecture"
+        done
+        [[ ! "$(field Description)" =~ ^(A|An|The)\  ]] || fail "the synopsis starts with an article: $(field Description)"
+    fi
+    note "$package holds $(wc -l <"$WORK/listing") entries, as listed"
+    ;;
+documents)
+    same "$doc/README.md" "$SOURCE_DIR/README.md" "the packaged README"
+    if [[ $package == *.zip ]]; then
+        same "$doc/LICENSE.txt" "$SOURCE_DIR/LICENSE" "the packaged licence"
+        note "README and licence as in the source"
+        exit 0
+    fi
+    # The changelog: this version first, every entry signed by the maintainer.
+    gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
+    [[ "$(head -1 "$WORK/changelog")" == "flacorine ($VERSION) "* ]] || fail "the changelog's newest entry is not $VERSION"
+    ! grep '^ -- ' "$WORK/changelog" | grep -vF " -- $MAINTAINER  " >&2 || fail "changelog entries not signed by $MAINTAINER (above)"
+    # The copyright file carries the licence's text, indented, empty lines as " .".
+    sed -n '/^Copyright (c) /,$p' "$SOURCE_DIR/LICENSE" | tail -n +3 >"$WORK/license"
+    sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | tail -n +2 |
+        sed 's/^ \.$//; s/^ //' >"$WORK/shipped-license"
+    same "$WORK/shipped-license" "$WORK/license" "the copyright file's licence text"
+    grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$SOURCE_DIR/LICENSE")" "$doc/copyright" ||
+        fail "the copyright file does not name LICENSE's holder"
+    # The manual page as a reader sees it.
+    need groff groff-base
+    gzip -dc "$root/usr/share/man/man1/flacorine.1.gz" | LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL=120n \
+        2>"$WORK/groff-errors" >"$WORK/page"
+    [[ ! -s $WORK/groff-errors ]] || fail "groff: $(cat "$WORK/groff-errors")"
+    sed -n '/^EXAMPLES$/,/^SEE ALSO$/p' "$WORK/page" | sed '1,2d; $d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' |
+        sed 's/^       //' >"$WORK/example"
+    same "$WORK/example" "$GOLDEN" "the manual page's example, as rendered"
+    grep -q "^flacorine $VERSION  *[0-9-]*  *FLACORINE(1)\$" "$WORK/page" || fail "the page's footer does not give flacorine $VERSION"
+    readme=$(sed -n '/^SEE ALSO$/,$p' "$WORK/page" | grep -o '/usr/[^ ]*README\.md')
+    [[ -f $root$readme ]] || fail "the page's SEE ALSO names $readme, which the package does not hold"
+    note "README, changelog, copyright and the rendered manual page as they should be"
+    ;;
+lintian)
+    need lintian lintian
+    lintian --pedantic --display-info "$package" >"$WORK/tags" 2>"$WORK/errors" || true
+    # The placeholder maintainer's address is under .invalid: its tags name it.
+    placeholder=
+    [[ $MAINTAINER =~ \<([^@\>]+@([^\>]+\.)?invalid)\>$ ]] && placeholder=${BASH_REMATCH[1]}
+    if [[ -n $placeholder ]]; then grep -vF " $placeholder" "$WORK/tags" >"$WORK/left" || true; else cp "$WORK/tags" "$WORK/left"; fi
+    [[ ! -s $WORK/left ]] || fail "lintian: $(cat "$WORK/left")"
+    [[ -s $WORK/tags || ! -s $WORK/errors ]] || fail "lintian failed: $(cat "$WORK/errors")"
+    note "lintian: nothing but $(wc -l <"$WORK/tags") tags on the placeholder maintainer"
+    ;;
+program)
+    properties=(stripped)
+    [[ $package == *.zip ]] && properties+=(windows-dlls)
+    bash "$TESTS_DIR/program.sh" "$KIND" "$program" "${properties[@]}"
+    ;;
+runs) (cd "$(dirname "$program")" && bash "$TESTS_DIR/demo.sh" transcript "$target" -- "${emulator[@]}" "$program") ;;
+terminal) bash "$TESTS_DIR/terminal.sh" transcript -- "${emulator[@]}" "$program" ;;
+*) fail "unknown case $case" ;;
+esac

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the program on a terminal and checks what its screen shows, line by
+# line: a Windows program writes to a console there, not to a file, and
+# the console decides how the text reaches the screen. The terminal is a
+# detached tmux of a fixed size, in UTF-8, on a socket of this test's own.
+#
+#   bash terminal.sh CASE -- [EMULATOR...] PROGRAM
+#
+# CASE: transcript (standard output on the terminal: the transcript, status
+# 0) or full (standard output on the full device, standard error on the
+# terminal: the write error, status 1).
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+case=$1
+take_command "$@"
+need tmux tmux
+
+if [[ $case == full ]]; then
+    [[ -w /dev/full ]] || skip "this machine has no /dev/full"
+    printf '%s\n' "flacorine: erreur d'écriture sur la sortie standard" >"$WORK/expected"
+    want=1
+    redirect='>/dev/full'
+else
+    cp "$GOLDEN" "$WORK/expected"
+    want=0
+    redirect=
+fi
+
+# No user's configuration, server or tmux around this run. The pane stays
+# once its command has ended, so that its screen can be read; LC_ALL makes
+# the emulator write UTF-8 to the terminal.
+echo 'set-option -g remain-on-exit on' >"$WORK/tmux.conf"
+tmux=(env -u TMUX -u TMUX_PANE LC_ALL=C.UTF-8 tmux -u -f "$WORK/tmux.conf" -S "$WORK/socket")
+on_exit() { "${tmux[@]}" kill-server >/dev/null 2>&1; }
+
+# The pane's command keeps the status and signals its end: no polling.
+"${tmux[@]}" new-session -d -x 100 -y 40 -c "$WORK" \
+    sh -c "\"\$@\" $redirect; echo \$? >status; tmux -S socket wait-for -S ended" sh "${RUN[@]}"
+timeout 60 "${tmux[@]}" wait-for ended || fail "the program had not ended after 60 seconds"
+# The whole pane, history included, each line whole however wide; below
+# the text, nothing but blank lines and tmux's note that the pane is dead.
+"${tmux[@]}" capture-pane -p -J -S - >"$WORK/screen"
+grep -v '^Pane is dead' "$WORK/screen" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' >"$WORK/shown"
+
+status=$(cat "$WORK/status")
+[[ $status -eq $want ]] || fail "exit status $status, expected $want; the screen: $(cat "$WORK/screen")"
+diff -u "$WORK/expected" "$WORK/shown" >&2 || fail "the screen differs from what was written (above)"
+note "the screen reads as written: $(wc -l <"$WORK/expected") lines"
