@@ -72,8 +72,8 @@ install)
     output=$(cmake --install "$BINARY_DIR" --prefix "$WORK/root" --config "$CONFIG" 2>&1) ||
         fail "cmake --install failed: $output"
     (cd "$WORK/root" && find . -type f -printf '%m %P\n' | sed 's/^\([0-7]\{3\}\) /0\1 /' | sort -k2) >"$WORK/installed"
-    grep -v '^#' "$TESTS_DIR/data/installed-$TARGET.txt" >"$WORK/expected"
-    diff -u "$WORK/expected" "$WORK/installed" >&2 || fail "cmake --install did not install what data/installed-$TARGET.txt lists (above)"
+    grep -v '^#' "$TESTS_DIR/data/installed-${TARGET%-big-endian}.txt" >"$WORK/expected"
+    diff -u "$WORK/expected" "$WORK/installed" >&2 || fail "cmake --install did not install what data/installed-${TARGET%-big-endian}.txt lists (above)"
     ;;
 *) fail "unknown case $case" ;;
 esac

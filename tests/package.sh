@@ -76,7 +76,7 @@ contents)
     diff -u "$WORK/expected" "$WORK/got" >&2 || fail "$package does not hold what data/installed-$target.txt lists (above)"
     if [[ $package == *.deb ]]; then
         ! awk '$2 != "root/root"' "$WORK/listing" | grep . >&2 || fail "$package has entries not owned by root (above)"
-        [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./ ./control ./md5sums " ]] ||
+        [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./control ./md5sums " ]] ||
             fail "its control archive does not hold exactly control and md5sums"
         field() { dpkg-deb -f "$package" "$1"; }
         [[ "$(field Package)" == flacorine ]] || fail "Package: $(field Package)"
@@ -120,7 +120,7 @@ documents)
     ! grep '^ -- ' "$WORK/changelog" | grep -vF " -- $MAINTAINER  " >&2 || fail "changelog entries not signed by $MAINTAINER (above)"
     # The copyright file carries the licence's text, indented, empty lines as " .".
     sed -n '/^Copyright (c) /,$p' "$SOURCE_DIR/LICENSE" | tail -n +3 >"$WORK/license"
-    sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | tail -n +2 |
+    awk 'text; previous == "" && $0 == "License: Expat" { text = 1 } { previous = $0 }' "$doc/copyright" |
         sed 's/^ \.$//; s/^ //' >"$WORK/shipped-license"
     same "$WORK/shipped-license" "$WORK/license" "the copyright file's licence text"
     grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$SOURCE_DIR/LICENSE")" "$doc/copyright" ||
