@@ -2,16 +2,165 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// A unit test has no console to write to, but it can check that a write the
-// console refuses is a failure of the stream: here the handle is none at
-// all, and WriteConsoleW fails on it as on anything that is not a console.
+// Stands for the console: keeps every write it is given, and what it
+// wrote of it. Like a console it may write fewer units than it is given,
+// and it can refuse a write after a number of them.
+class ConsoleEnregistree {
+public:
+    static constexpr std::size_t kSansLimite = std::numeric_limits<std::size_t>::max();
+
+    explicit ConsoleEnregistree(std::size_t parEcriture = kSansLimite) : parEcriture_(parEcriture)
+    {
+    }
+
+    // Refuses every write after the first ecritures.
+    void refuserApres(std::size_t ecritures) { avantRefus_ = ecritures; }
+
+    TamponConsole::Ecriture ecriture()
+    {
+        return [this](std::wstring_view unites) -> std::size_t {
+            demandes_.emplace_back(unites);
+            if (demandes_.size() > avantRefus_) {
+                return 0;
+            }
+            const std::size_t ecrites = std::min(unites.size(), parEcriture_);
+            texte_.append(unites.substr(0, ecrites));
+            return ecrites;
+        };
+    }
+
+    // What the console shows.
+    [[nodiscard]] const std::wstring& texte() const { return texte_; }
+    // Each write, as the console was given it.
+    [[nodiscard]] const std::vector<std::wstring>& demandes() const { return demandes_; }
+
+private:
+    std::size_t parEcriture_;
+    std::size_t avantRefus_ = kSansLimite;
+    std::wstring texte_;
+    std::vector<std::wstring> demandes_;
+};
+
+// Writes each piece and flushes after it, then ends the stream.
+std::wstring afficher(const std::vector<std::string>& morceaux)
+{
+    ConsoleEnregistree console;
+    {
+        TamponConsole tampon(console.ecriture());
+        std::ostream flux(&tampon);
+        for (const std::string& morceau : morceaux) {
+            flux << morceau << std::flush;
+        }
+        EXPECT_TRUE(flux.good());
+    }
+    return console.texte();
+}
+
+struct AffichageCase {
+    const char* name;
+    std::vector<std::string> morceaux;
+    std::wstring attendu;
+};
+
+class TamponConsoleCoupeTest : public ::testing::TestWithParam<AffichageCase> {};
+
+// A flush that comes in the middle of a character leaves it whole. U+1F600
+// takes four bytes, and two units (a surrogate pair: wchar_t is UTF-16 here).
+TEST_P(TamponConsoleCoupeTest, CharacterCutBetweenFlushesShowsWhole)
+{
+    EXPECT_EQ(afficher(GetParam().morceaux), GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, TamponConsoleCoupeTest,
+    ::testing::Values(
+        AffichageCase{"TwoBytes",
+                      {"La bouteille est ferm\303", "\251e\n"},
+                      L"La bouteille est ferm\u00E9e\n"},
+        AffichageCase{"ThreeBytesAfterOne", {"1 \342", "\202\254\n"}, L"1 \u20AC\n"},
+        AffichageCase{"ThreeBytesAfterTwo", {"1 \342\202", "\254\n"}, L"1 \u20AC\n"},
+        AffichageCase{"FourBytesAfterOne", {"a\360", "\237\230\200b"}, L"a\U0001F600b"},
+        AffichageCase{"FourBytesAfterTwo", {"a\360\237", "\230\200b"}, L"a\U0001F600b"},
+        AffichageCase{"FourBytesAfterThree", {"a\360\237\230", "\200b"}, L"a\U0001F600b"},
+        AffichageCase{"FourBytesInThreeFlushes", {"a\360", "\237", "\230\200b"}, L"a\U0001F600b"},
+        AffichageCase{"AfterAFullBuffer",
+                      {std::string(4095, 'a') + "\303", "\251"},
+                      std::wstring(4095, L'a') + L"\u00E9"}),
+    [](const ::testing::TestParamInfo<AffichageCase>& test) {
+        return std::string(test.param.name);
+    });
+
+class TamponConsoleFinTest : public ::testing::TestWithParam<AffichageCase> {};
+
+// A character that the text's end cuts is not held back for ever.
+TEST_P(TamponConsoleFinTest, CharacterCutAtTheEndShowsAsOneReplacement)
+{
+    EXPECT_EQ(afficher(GetParam().morceaux), GetParam().attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TamponConsoleFinTest,
+    ::testing::Values(AffichageCase{"TwoBytes", {"ferm\303"}, L"ferm\xFFFD"},
+                      AffichageCase{"ThreeBytes", {"ferm\342\202"}, L"ferm\xFFFD"},
+                      AffichageCase{"FourBytes", {"ferm\360\237\230"}, L"ferm\xFFFD"},
+                      AffichageCase{"AfterMoreText", {"ferm\360\237", "\230"}, L"ferm\xFFFD"}),
+    [](const ::testing::TestParamInfo<AffichageCase>& test) {
+        return std::string(test.param.name);
+    });
+
+struct MalFormeCase {
+    const char* name;
+    std::vector<std::string> morceaux;
+};
+
+class TamponConsoleMalFormeTest : public ::testing::TestWithParam<MalFormeCase> {};
+
+// How many U+FFFD stand for ill-formed bytes is the converter's choice, and
+// converters differ; that they stand for those bytes alone is not.
+TEST_P(TamponConsoleMalFormeTest, IllFormedBytesLeaveTheTextAfterThem)
+{
+    const std::wstring texte = afficher(GetParam().morceaux);
+
+    const std::wstring avant = L"ferm";
+    const std::wstring apres = L"\u00E9e\n";
+    ASSERT_GE(texte.size(), avant.size() + 1 + apres.size())
+        << "shown: " << testing::PrintToString(texte);
+    EXPECT_EQ(texte.substr(0, avant.size()), avant);
+    EXPECT_EQ(texte.substr(texte.size() - apres.size()), apres);
+    const std::wstring_view remplace
+        = std::wstring_view(texte).substr(avant.size(), texte.size() - avant.size() - apres.size());
+    EXPECT_TRUE(
+        std::all_of(remplace.begin(), remplace.end(), [](wchar_t u) { return u == 0xFFFD; }))
+        << "shown: " << testing::PrintToString(texte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IllFormed, TamponConsoleMalFormeTest,
+    ::testing::Values(MalFormeCase{"Truncated", {"ferm\342\202\303\251e\n"}},
+                      MalFormeCase{"TruncatedAtAFlush", {"ferm\342\202", "\303\251e\n"}},
+                      MalFormeCase{"FourByteTruncatedAtAFlush",
+                                   {"ferm\360\237\230", "\303\251e\n"}},
+                      MalFormeCase{"LoneContinuation", {"ferm\200\303\251e\n"}},
+                      MalFormeCase{"Overlong", {"ferm\300\257\303\251e\n"}},
+                      MalFormeCase{"Surrogate", {"ferm\355\240\200\303\251e\n"}},
+                      MalFormeCase{"AboveTheLastCodePoint", {"ferm\364\220\200\200\303\251e\n"}},
+                      MalFormeCase{"InvalidByte", {"ferm\377\303\251e\n"}},
+                      MalFormeCase{"InvalidLeadAtAFlush", {"ferm\370", "\303\251e\n"}}),
+    [](const ::testing::TestParamInfo<MalFormeCase>& test) {
+        return std::string(test.param.name);
+    });
+
 struct EcritureCase {
     const char* name;
     std::function<void(std::ostream&)> ecrire;
@@ -19,9 +168,12 @@ struct EcritureCase {
 
 class TamponConsoleTest : public ::testing::TestWithParam<EcritureCase> {};
 
+// A unit test has no console to write to, but it can check that a write the
+// console refuses is a failure of the stream: here the handle is none at
+// all, and WriteConsoleW fails on it as on anything that is not a console.
 TEST_P(TamponConsoleTest, RefusedConsoleWriteMakesTheStreamBad)
 {
-    TamponConsole tampon(nullptr);
+    TamponConsole tampon(ecritureConsole(nullptr));
     std::ostream flux(&tampon);
 
     flux << "La bouteille est ferm\303\251e";
@@ -29,6 +181,22 @@ TEST_P(TamponConsoleTest, RefusedConsoleWriteMakesTheStreamBad)
 
     GetParam().ecrire(flux);
     EXPECT_TRUE(flux.bad());
+}
+
+// A console that refuses once it has written a part.
+TEST_P(TamponConsoleTest, ConsoleRefusingAfterAPartMakesTheStreamBad)
+{
+    ConsoleEnregistree console(10);
+    console.refuserApres(1);
+    TamponConsole tampon(console.ecriture());
+    std::ostream flux(&tampon);
+
+    flux << "La bouteille est ferm\303\251e";
+    ASSERT_TRUE(flux.good()) << "written before any flush";
+
+    GetParam().ecrire(flux);
+    EXPECT_TRUE(flux.bad());
+    EXPECT_EQ(console.texte(), L"La bouteil");
 }
 
 INSTANTIATE_TEST_SUITE_P(
