@@ -117,10 +117,14 @@ bool TamponConsole::viderSiPlein()
 bool TamponConsole::ecrire(std::wstring_view unites)
 {
     while (!unites.empty()) {
-        const std::size_t taille = unites.size();
+        std::size_t taille = std::min(unites.size(), kUnitesParEcriture);
+        // The two halves of a surrogate pair go in the same write.
+        if (taille < unites.size() && IS_HIGH_SURROGATE(unites[taille - 1])) {
+            --taille;
+        }
         // A console may write fewer units than it was given: the rest goes
         // in the next write.
-        const std::size_t ecrites = std::min(ecriture_(unites), taille);
+        const std::size_t ecrites = std::min(ecriture_(unites.substr(0, taille)), taille);
         if (ecrites == 0) {
             return false;
         }

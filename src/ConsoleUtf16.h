@@ -15,8 +15,10 @@
 // converted by Windows (MultiByteToWideChar, ill-formed bytes becoming
 // U+FFFD) at each flush, and whenever a few kilobytes wait; a sequence cut
 // at the end of what waits is held back for the next flush, and converted
-// as it is when the buffer goes. A console write that fails makes the flush
-// or the write fail, so the stream goes bad.
+// as it is when the buffer goes. The console gets the text in writes of at
+// most 4,096 UTF-16 units, each ending between two characters. A console
+// write that fails makes the flush or the write fail, so the stream goes
+// bad.
 class TamponConsole : public std::streambuf {
 public:
     // Writes the first units of unites to the console and returns how many
@@ -42,6 +44,8 @@ protected:
 
 private:
     static constexpr std::size_t kSeuil = 4096;
+    // The console's writes take their units from a small shared heap.
+    static constexpr std::size_t kUnitesParEcriture = 4096;
 
     bool vider(bool fin);
     bool viderSiPlein();

@@ -161,6 +161,56 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(test.param.name);
     });
 
+struct GrandeEcritureCase {
+    const char* name;
+    std::size_t parEcriture; // how many units the console writes of each write
+};
+
+class TamponConsoleGrandeEcritureTest : public ::testing::TestWithParam<GrandeEcritureCase> {};
+
+// The console takes its writes from a small shared heap: one insertion of
+// any size reaches it in writes of a bounded size, and a character that
+// takes two units is never cut between two of them.
+TEST_P(TamponConsoleGrandeEcritureTest, MebibyteInsertionArrivesWholeInBoundedWrites)
+{
+    // 1 MiB of UTF-8 whose pairs of units begin at odd offsets, where an
+    // even bound would cut them.
+    constexpr std::size_t kCaracteres = ((std::size_t{1} << 20U) - 4) / 4;
+    std::string octets = "a";
+    std::wstring attendu = L"a";
+    for (std::size_t i = 0; i < kCaracteres; ++i) {
+        octets += "\360\237\230\200";
+        attendu += L"\U0001F600";
+    }
+    octets += "bcd";
+    attendu += L"bcd";
+    ASSERT_EQ(octets.size(), std::size_t{1} << 20U);
+
+    ConsoleEnregistree console(GetParam().parEcriture);
+    TamponConsole tampon(console.ecriture());
+    std::ostream flux(&tampon);
+    flux << octets << std::flush;
+
+    EXPECT_TRUE(flux.good());
+    EXPECT_EQ(console.texte().size(), attendu.size());
+    EXPECT_TRUE(console.texte() == attendu) << "the text shown is not the text written";
+    for (std::size_t i = 0; i < console.demandes().size(); ++i) {
+        const std::wstring& demande = console.demandes()[i];
+        ASSERT_FALSE(demande.empty()) << "write " << i;
+        ASSERT_LE(demande.size(), 4096U) << "write " << i;
+        ASSERT_FALSE(demande.back() >= 0xD800 && demande.back() <= 0xDBFF)
+            << "write " << i << " ends between the two units of a pair";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Consoles, TamponConsoleGrandeEcritureTest,
+                         ::testing::Values(GrandeEcritureCase{"WritingAll",
+                                                              ConsoleEnregistree::kSansLimite},
+                                           GrandeEcritureCase{"WritingPart", 1000}),
+                         [](const ::testing::TestParamInfo<GrandeEcritureCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
 struct EcritureCase {
     const char* name;
     std::function<void(std::ostream&)> ecrire;
