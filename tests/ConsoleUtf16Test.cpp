@@ -52,10 +52,17 @@ private:
     std::vector<std::wstring> demandes_;
 };
 
-// Writes each piece and flushes after it, then ends the stream.
-std::wstring afficher(const std::vector<std::string>& morceaux)
+// What the console showed once every piece had been written and flushed,
+// and once the stream had ended.
+struct Affichage {
+    std::wstring avantLaFin;
+    std::wstring aLaFin;
+};
+
+Affichage afficher(const std::vector<std::string>& morceaux)
 {
     ConsoleEnregistree console;
+    Affichage affichage;
     {
         TamponConsole tampon(console.ecriture());
         std::ostream flux(&tampon);
@@ -63,74 +70,85 @@ std::wstring afficher(const std::vector<std::string>& morceaux)
             flux << morceau << std::flush;
         }
         EXPECT_TRUE(flux.good());
+        affichage.avantLaFin = console.texte();
     }
-    return console.texte();
+    affichage.aLaFin = console.texte();
+    return affichage;
 }
 
-struct AffichageCase {
+struct CoupeCase {
     const char* name;
     std::vector<std::string> morceaux;
     std::wstring attendu;
 };
 
-class TamponConsoleCoupeTest : public ::testing::TestWithParam<AffichageCase> {};
+class TamponConsoleCoupeTest : public ::testing::TestWithParam<CoupeCase> {};
 
-// A flush that comes in the middle of a character leaves it whole. U+1F600
-// takes four bytes, and two units (a surrogate pair: wchar_t is UTF-16 here).
+// A flush that comes in the middle of a character leaves it whole, and a
+// flush after a whole character shows it. U+1F600 takes four bytes, and
+// two units (a surrogate pair: wchar_t is UTF-16 here).
 TEST_P(TamponConsoleCoupeTest, CharacterCutBetweenFlushesShowsWhole)
 {
-    EXPECT_EQ(afficher(GetParam().morceaux), GetParam().attendu);
+    const Affichage affichage = afficher(GetParam().morceaux);
+    EXPECT_EQ(affichage.avantLaFin, GetParam().attendu);
+    EXPECT_EQ(affichage.aLaFin, GetParam().attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cuts, TamponConsoleCoupeTest,
     ::testing::Values(
-        AffichageCase{"TwoBytes",
-                      {"La bouteille est ferm\303", "\251e\n"},
-                      L"La bouteille est ferm\u00E9e\n"},
-        AffichageCase{"ThreeBytesAfterOne", {"1 \342", "\202\254\n"}, L"1 \u20AC\n"},
-        AffichageCase{"ThreeBytesAfterTwo", {"1 \342\202", "\254\n"}, L"1 \u20AC\n"},
-        AffichageCase{"FourBytesAfterOne", {"a\360", "\237\230\200b"}, L"a\U0001F600b"},
-        AffichageCase{"FourBytesAfterTwo", {"a\360\237", "\230\200b"}, L"a\U0001F600b"},
-        AffichageCase{"FourBytesAfterThree", {"a\360\237\230", "\200b"}, L"a\U0001F600b"},
-        AffichageCase{"FourBytesInThreeFlushes", {"a\360", "\237", "\230\200b"}, L"a\U0001F600b"},
-        AffichageCase{"AfterAFullBuffer",
-                      {std::string(4095, 'a') + "\303", "\251"},
-                      std::wstring(4095, L'a') + L"\u00E9"}),
-    [](const ::testing::TestParamInfo<AffichageCase>& test) {
-        return std::string(test.param.name);
-    });
+        CoupeCase{"TwoBytes",
+                  {"La bouteille est ferm\303", "\251e\n"},
+                  L"La bouteille est ferm\u00E9e\n"},
+        CoupeCase{"ThreeBytesAfterOne", {"1 \342", "\202\254\n"}, L"1 \u20AC\n"},
+        CoupeCase{"ThreeBytesAfterTwo", {"1 \342\202", "\254\n"}, L"1 \u20AC\n"},
+        CoupeCase{"FourBytesAfterOne", {"a\360", "\237\230\200b"}, L"a\U0001F600b"},
+        CoupeCase{"FourBytesAfterTwo", {"a\360\237", "\230\200b"}, L"a\U0001F600b"},
+        CoupeCase{"FourBytesAfterThree", {"a\360\237\230", "\200b"}, L"a\U0001F600b"},
+        CoupeCase{"FourBytesInThreeFlushes", {"a\360", "\237", "\230\200b"}, L"a\U0001F600b"},
+        CoupeCase{"EndingTheText", {"ferm\303", "\251"}, L"ferm\u00E9"},
+        CoupeCase{"FourBytesEndingTheText", {"a\360\237", "\230\200"}, L"a\U0001F600"},
+        CoupeCase{"AfterAFullBuffer",
+                  {std::string(4095, 'a') + "\303", "\251"},
+                  std::wstring(4095, L'a') + L"\u00E9"}),
+    [](const ::testing::TestParamInfo<CoupeCase>& test) { return std::string(test.param.name); });
 
-class TamponConsoleFinTest : public ::testing::TestWithParam<AffichageCase> {};
-
-// A character that the text's end cuts is not held back for ever.
-TEST_P(TamponConsoleFinTest, CharacterCutAtTheEndShowsAsOneReplacement)
-{
-    EXPECT_EQ(afficher(GetParam().morceaux), GetParam().attendu);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ends, TamponConsoleFinTest,
-    ::testing::Values(AffichageCase{"TwoBytes", {"ferm\303"}, L"ferm\xFFFD"},
-                      AffichageCase{"ThreeBytes", {"ferm\342\202"}, L"ferm\xFFFD"},
-                      AffichageCase{"FourBytes", {"ferm\360\237\230"}, L"ferm\xFFFD"},
-                      AffichageCase{"AfterMoreText", {"ferm\360\237", "\230"}, L"ferm\xFFFD"}),
-    [](const ::testing::TestParamInfo<AffichageCase>& test) {
-        return std::string(test.param.name);
-    });
-
-struct MalFormeCase {
+struct MorceauxCase {
     const char* name;
     std::vector<std::string> morceaux;
 };
 
-class TamponConsoleMalFormeTest : public ::testing::TestWithParam<MalFormeCase> {};
+class TamponConsoleFinTest : public ::testing::TestWithParam<MorceauxCase> {};
+
+// A character cut by the end of the text is held back while its rest may
+// still come, and not for ever: the text ends in "ferm" and a cut sequence.
+TEST_P(TamponConsoleFinTest, CharacterCutAtTheEndShowsAsOneReplacement)
+{
+    const Affichage affichage = afficher(GetParam().morceaux);
+    EXPECT_EQ(affichage.avantLaFin, L"ferm");
+    EXPECT_EQ(affichage.aLaFin, L"ferm\xFFFD");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TamponConsoleFinTest,
+                         ::testing::Values(MorceauxCase{"TwoBytes", {"ferm\303"}},
+                                           MorceauxCase{"ThreeBytes", {"ferm\342\202"}},
+                                           MorceauxCase{"FourBytes", {"ferm\360\237\230"}},
+                                           MorceauxCase{"FourBytesInTwoFlushes",
+                                                        {"ferm\360\237", "\230"}}),
+                         [](const ::testing::TestParamInfo<MorceauxCase>& test) {
+                             return std::string(test.param.name);
+                         });
+
+class TamponConsoleMalFormeTest : public ::testing::TestWithParam<MorceauxCase> {};
 
 // How many U+FFFD stand for ill-formed bytes is the converter's choice, and
-// converters differ; that they stand for those bytes alone is not.
+// converters differ; that they stand for those bytes alone, and that the
+// text after them shows at the flush, is not. Every text is "ferm",
+// ill-formed bytes, then "\303\251e\n".
 TEST_P(TamponConsoleMalFormeTest, IllFormedBytesLeaveTheTextAfterThem)
 {
-    const std::wstring texte = afficher(GetParam().morceaux);
+    const Affichage affichage = afficher(GetParam().morceaux);
+    const std::wstring& texte = affichage.avantLaFin;
 
     const std::wstring avant = L"ferm";
     const std::wstring apres = L"\u00E9e\n";
@@ -143,21 +161,22 @@ TEST_P(TamponConsoleMalFormeTest, IllFormedBytesLeaveTheTextAfterThem)
     EXPECT_TRUE(
         std::all_of(remplace.begin(), remplace.end(), [](wchar_t u) { return u == 0xFFFD; }))
         << "shown: " << testing::PrintToString(texte);
+    EXPECT_EQ(affichage.aLaFin, texte) << "nothing was left to show at the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     IllFormed, TamponConsoleMalFormeTest,
-    ::testing::Values(MalFormeCase{"Truncated", {"ferm\342\202\303\251e\n"}},
-                      MalFormeCase{"TruncatedAtAFlush", {"ferm\342\202", "\303\251e\n"}},
-                      MalFormeCase{"FourByteTruncatedAtAFlush",
+    ::testing::Values(MorceauxCase{"Truncated", {"ferm\342\202\303\251e\n"}},
+                      MorceauxCase{"TruncatedAtAFlush", {"ferm\342\202", "\303\251e\n"}},
+                      MorceauxCase{"FourByteTruncatedAtAFlush",
                                    {"ferm\360\237\230", "\303\251e\n"}},
-                      MalFormeCase{"LoneContinuation", {"ferm\200\303\251e\n"}},
-                      MalFormeCase{"Overlong", {"ferm\300\257\303\251e\n"}},
-                      MalFormeCase{"Surrogate", {"ferm\355\240\200\303\251e\n"}},
-                      MalFormeCase{"AboveTheLastCodePoint", {"ferm\364\220\200\200\303\251e\n"}},
-                      MalFormeCase{"InvalidByte", {"ferm\377\303\251e\n"}},
-                      MalFormeCase{"InvalidLeadAtAFlush", {"ferm\370", "\303\251e\n"}}),
-    [](const ::testing::TestParamInfo<MalFormeCase>& test) {
+                      MorceauxCase{"LoneContinuation", {"ferm\200\303\251e\n"}},
+                      MorceauxCase{"Overlong", {"ferm\300\257\303\251e\n"}},
+                      MorceauxCase{"Surrogate", {"ferm\355\240\200\303\251e\n"}},
+                      MorceauxCase{"AboveTheLastCodePoint", {"ferm\364\220\200\200\303\251e\n"}},
+                      MorceauxCase{"InvalidByte", {"ferm\377\303\251e\n"}},
+                      MorceauxCase{"InvalidLeadAtAFlush", {"ferm\370", "\303\251e\n"}}),
+    [](const ::testing::TestParamInfo<MorceauxCase>& test) {
         return std::string(test.param.name);
     });
 
