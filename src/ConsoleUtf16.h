@@ -1,24 +1,34 @@
 #ifndef FLACORINE_CONSOLEUTF16_H
 #define FLACORINE_CONSOLEUTF16_H
 
-#include "DecodeurUtf8.h"
-
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <utility>
 
-// A stream buffer that writes UTF-8 text to a Windows console as UTF-16
-// (WriteConsoleW), so that it shows as written whatever the console's code
-// page. Text is written at each flush, and whenever a few kilobytes wait;
-// a sequence cut between two writes waits for the rest. A console write
-// that fails makes the flush or the write fail, so the stream goes bad.
+// A stream buffer that writes UTF-8 text to a Windows console as UTF-16,
+// so that it shows as written whatever the console's code page. Text is
+// converted by Windows (MultiByteToWideChar, ill-formed bytes becoming
+// U+FFFD) at each flush, and whenever a few kilobytes wait; a sequence cut
+// at the end of what waits is held back for the next flush, and converted
+// as it is when the buffer goes. The console gets the text in writes of at
+// most 4,096 UTF-16 units, each ending between two characters. A console
+// write that fails makes the flush or the write fail, so the stream goes
+// bad.
 class TamponConsole : public std::streambuf {
 public:
-    // console is a console output handle (a HANDLE), not owned.
-    explicit TamponConsole(void* console) : console_(console) {}
-    // Writes what waits; an incomplete sequence at the end becomes U+FFFD.
+    // Writes the first units of unites to the console and returns how many
+    // it wrote, or 0 when it wrote none (an error).
+    using Ecriture = std::function<std::size_t(std::wstring_view unites)>;
+
+    // ecriture is ecritureConsole(handle), or whatever stands for the
+    // console in a test.
+    explicit TamponConsole(Ecriture ecriture) : ecriture_(std::move(ecriture)) {}
+    // Writes what waits, an incomplete sequence at the end included.
     ~TamponConsole() override;
 
     TamponConsole(const TamponConsole&) = delete;
@@ -34,15 +44,20 @@ protected:
 
 private:
     static constexpr std::size_t kSeuil = 4096;
+    // The console's writes take their units from a small shared heap.
+    static constexpr std::size_t kUnitesParEcriture = 4096;
 
-    bool vider();
+    bool vider(bool fin);
     bool viderSiPlein();
-    bool ecrire(const std::u16string& texte);
+    bool ecrire(std::wstring_view unites);
 
-    void* console_;
-    DecodeurUtf8 decodeur_;
+    Ecriture ecriture_;
     std::string attente_;
 };
+
+// The write of a TamponConsole to a console output handle (a HANDLE, not
+// owned): WriteConsoleW.
+TamponConsole::Ecriture ecritureConsole(void* console);
 
 // While alive, std::cout and std::cerr write through a TamponConsole when
 // they go to a console (GetConsoleMode succeeds on their handle); one that
