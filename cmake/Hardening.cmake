@@ -1,5 +1,5 @@
-# Hardening of the project's own targets (a consumer's targets get
-# nothing), with the flags that Debian 13's dpkg-buildflags gives a package
+# Hardening of the project's own targets, through flacorine_settings (a
+# consumer's targets get nothing), with the flags that Debian 13's dpkg-buildflags gives a package
 # built for amd64:
 #   compiling: -fstack-protector-strong -fstack-clash-protection
 #              -fcf-protection -Wformat -Werror=format-security, and in the
@@ -82,24 +82,17 @@ if(FLACORINE_HARDENING)
     message(STATUS "Hardening:${flacorine_summary}")
 endif()
 
-# For the executable and for the library it links: the library's code is
-# position-independent too, and whoever links it links the run-time
-# support that its stack protector needs.
-function(flacorine_harden target)
-    if(NOT FLACORINE_HARDENING)
-        return()
-    endif()
+# On the settings target: its link options reach whoever links the model,
+# and the run-time support of the stack protector is what they need. The
+# program's own link options are for the programs of this directory and
+# those below it only.
+if(FLACORINE_HARDENING)
     if(CMAKE_CXX_LINK_PIE_SUPPORTED)
-        set_target_properties("${target}" PROPERTIES POSITION_INDEPENDENT_CODE ON)
+        set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     endif()
-    target_compile_options("${target}" PRIVATE ${flacorine_hardening_options})
-    get_target_property(type "${target}" TYPE)
-    if(type STREQUAL "EXECUTABLE")
-        target_link_options("${target}" PRIVATE ${flacorine_runtime_link_options})
-        if(FLACORINE_LINKER_HAS_RELRO)
-            target_link_options("${target}" PRIVATE "LINKER:-z,relro,-z,now")
-        endif()
-    else()
-        target_link_options("${target}" INTERFACE ${flacorine_runtime_link_options})
+    target_compile_options(flacorine_settings INTERFACE ${flacorine_hardening_options})
+    target_link_options(flacorine_settings INTERFACE ${flacorine_runtime_link_options})
+    if(FLACORINE_LINKER_HAS_RELRO)
+        add_link_options("LINKER:-z,relro,-z,now")
     endif()
-endfunction()
+endif()
