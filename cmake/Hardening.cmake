@@ -69,6 +69,7 @@ endif()
 # reads; -fstack-clash-protection makes GCC probe a large frame on each
 # architecture but riscv64 (from GCC 14) and m68k, and Clang on x86,
 # ppc64el and s390x only; Windows probes every page itself (___chkstk_ms).
+# Clang 14's m68k back end crashes on the project's sources: no row.
 set(flacorine_hardening_table
     # kind              compile flags beyond every kind's
     "linux-amd64-gcc    -fstack-clash-protection -fcf-protection"

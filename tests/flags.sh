@@ -55,14 +55,15 @@ undone() {
 
 # Add to "wrong_here" what is wrong with the command (the array "words").
 check_iso() {
-    local word std=""
+    local word std="" gnu=""
     for word in "${words[@]}"; do
         case $word in
-        -std=gnu*) wrong_here+=("a GNU dialect, $word") ;;
         -std=* | /std:*) std=$word ;;
         esac
+        [[ $word == -std=gnu* ]] && gnu=$word
     done
     [[ $std == -std=c++17 || $std == /std:c++17 ]] || wrong_here+=("not ISO C++17: its last -std is '${std:-none}'")
+    [[ -z $gnu || $gnu == "$std" ]] || wrong_here+=("a GNU dialect, $gnu, before the $std")
 }
 check_hardening() {
     local flag i found

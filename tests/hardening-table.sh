@@ -35,6 +35,8 @@
 # are not these); -fstack-clash-protection where it emits no probe (GCC
 # on riscv64 before GCC 14 and on m68k; Clang but on x86, ppc64el and
 # s390x), and on Windows, which probes each page of a large frame itself.
+# Clang 14 on m68k has no row: its back end crashes on the project's
+# sources.
 hardening_table='
 linux-amd64-gcc     | -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat -Werror=format-security fortify | pie relro stack-protector ibt
 linux-amd64-clang   | -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat -Werror=format-security fortify | pie relro stack-protector ibt

@@ -91,7 +91,7 @@ if [[ $magic == 7f454c46 ]]; then
         details+=("ibt: $endbr of $functions functions begin with endbr")
     fi
     if has stripped; then
-        extra=$(elf_sections | grep -Ex '\.symtab|\.comment|\.note|\.debug_.*' | tr '\n' ' ')
+        extra=$(elf_sections | { grep -Ex '\.symtab|\.comment|\.note|\.debug_.*' || true; } | tr '\n' ' ')
         [[ -z $extra ]] || wrong+=("not stripped as Debian strips: it has the sections ${extra% }")
     fi
     for property in "${properties[@]}"; do
