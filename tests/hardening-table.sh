@@ -1,0 +1,77 @@
+# shellcheck shell=bash
+# What the build must give each kind of target, as a fixed table: the
+# checks hold the build to it (flags.sh hardening, program.sh), never to
+# what the build's own probes decided. Sourced by them, after lib.sh.
+#
+# KIND, as cmake/Hardening.cmake names the target and the tests' setup
+# passes it on: linux-ARCH-gcc or linux-ARCH-clang, ARCH being Debian's
+# name for the architecture, or mingw-w64-CPU (GCC). "off" names a build
+# made with -DFLACORINE_HARDENING=OFF: it has no row.
+#
+# Compile flags: those that leave no trace in the program, checked on the
+# compile command of every source of src/. "fortify" stands for
+# -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2, in that order, in the optimised
+# build types (Release, RelWithDebInfo, MinSizeRel) and in no other:
+# glibc's checks need optimisation.
+#
+# Program: what program.sh checks on the program itself, stripped or not.
+#   pie              ELF: a position-independent executable
+#   relro            ELF: a GNU_RELRO segment and BIND_NOW, full RELRO
+#   stack-protector  it calls the stack protector's handler. ELF:
+#                    __stack_chk_fail among its (dynamic) symbols. PE
+#                    (static, so no import to see): its code compares a
+#                    frame's canary with the guard before returning
+#   ibt              x86 ELF: most of the functions that .eh_frame lists
+#                    begin with endbr, the landing pad of -fcf-protection.
+#                    Not all: a local function called only directly has
+#                    none. The program's own mark (.note.gnu.property)
+#                    needs every object linked to have it, and Debian 12's
+#                    C start files have not
+#   dynamicbase      PE: it may be loaded at any address (ASLR)
+#   nxcompat         PE: its data is not executable (DEP)
+#
+# Left out by design, measured with GCC 12 and Clang 14: -fcf-protection
+# everywhere but x86 Linux (refused elsewhere; a Windows program's marks
+# are not these); -fstack-clash-protection where it emits no probe (GCC
+# on riscv64 before GCC 14 and on m68k; Clang but on x86, ppc64el and
+# s390x), and on Windows, which probes each page of a large frame itself.
+# Clang 14 on m68k has no row: its back end crashes on the project's
+# sources.
+hardening_table='
+linux-amd64-gcc     | -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat -Werror=format-security fortify | pie relro stack-protector ibt
+linux-amd64-clang   | -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat -Werror=format-security fortify | pie relro stack-protector ibt
+linux-i386-gcc      | -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat -Werror=format-security fortify | pie relro stack-protector ibt
+linux-i386-clang    | -fstack-protector-strong -fstack-clash-protection -fcf-protection -Wformat -Werror=format-security fortify | pie relro stack-protector ibt
+linux-arm64-gcc     | -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security fortify                 | pie relro stack-protector
+linux-arm64-clang   | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | pie relro stack-protector
+linux-armel-gcc     | -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security fortify                 | pie relro stack-protector
+linux-armel-clang   | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | pie relro stack-protector
+linux-armhf-gcc     | -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security fortify                 | pie relro stack-protector
+linux-armhf-clang   | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | pie relro stack-protector
+linux-ppc64el-gcc   | -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security fortify                 | pie relro stack-protector
+linux-ppc64el-clang | -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security fortify                 | pie relro stack-protector
+linux-riscv64-gcc   | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | pie relro stack-protector
+linux-riscv64-clang | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | pie relro stack-protector
+linux-s390x-gcc     | -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security fortify                 | pie relro stack-protector
+linux-s390x-clang   | -fstack-protector-strong -fstack-clash-protection -Wformat -Werror=format-security fortify                 | pie relro stack-protector
+linux-m68k-gcc      | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | pie relro stack-protector
+mingw-w64-i686      | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | dynamicbase nxcompat stack-protector
+'
+
+# hardening_row KIND: the arrays ROW_FLAGS and ROW_PROGRAM, from KIND's row;
+# both empty for "off". Fails for a kind the table does not have.
+# shellcheck disable=SC2034 # for the scripts that source this file
+hardening_row() {
+    ROW_FLAGS=()
+    ROW_PROGRAM=()
+    [[ $1 == off ]] && return
+    local kind flags program
+    while IFS='|' read -r kind flags program; do
+        if [[ ${kind// /} == "$1" ]]; then
+            read -ra ROW_FLAGS <<<"$flags"
+            read -ra ROW_PROGRAM <<<"$program"
+            return
+        fi
+    done <<<"$hardening_table"
+    fail "the hardening table (tests/hardening-table.sh) has no row for the kind '$1'"
+}

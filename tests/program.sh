@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# What a built program shows: the properties of KIND's row of
+# hardening-table.sh, and those named after it:
+#   stripped      no symbols and no debugging sections; ELF: nor .comment
+#                 and .note, as Debian strips its programs (the build ID,
+#                 ABI tag and property notes stay)
+#   windows-dlls  PE: it imports only DLLs that Windows has
+#
+#   READELF=readelf OBJDUMP=objdump program.sh KIND PROGRAM [stripped] [windows-dlls]
+#
+# READELF and OBJDUMP name the tools for the program's target, GNU's or
+# LLVM's: readelf for an ELF file (objdump too, for ibt), objdump for a PE
+# file.
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "$0")/lib.sh"
+# shellcheck source=hardening-table.sh
+. "$TESTS_DIR/hardening-table.sh"
+
+kind=${1:?usage: program.sh KIND PROGRAM [stripped] [windows-dlls]}
+program=${2:?no program given}
+hardening_row "$kind"
+properties=("${ROW_PROGRAM[@]}" "${@:3}")
+[[ ${#properties[@]} -gt 0 ]] || skip "built with -DFLACORINE_HARDENING=OFF"
+[[ -f $program ]] || fail "no program $program"
+READELF=${READELF:-readelf}
+OBJDUMP=${OBJDUMP:-objdump}
+
+wrong=()
+details=()
+has() {
+    local property
+    for property in "${properties[@]}"; do
+        [[ $property == "$1" ]] && return 0
+    done
+    return 1
+}
+
+# The name of every section, one a line.
+elf_sections() {
+    sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p' <<<"$header"
+}
+
+# Sets "endbr" and "functions": how many of the functions that .eh_frame
+# lists in .text begin with endbr32 or endbr64, and how many there are.
+count_endbr() {
+    "$OBJDUMP" --dwarf=frames "$program" >"$WORK/frames"
+    "$OBJDUMP" -d -j .text --no-show-raw-insn "$program" >"$WORK/text"
+    read -r endbr functions < <(
+        sed -n 's/.* FDE .* pc=\([0-9a-f]*\)\.\..*/\1/p' "$WORK/frames" |
+            awk 'NR == FNR { sub(/^0+/, ""); start[$0] = 1; next }
+                /^ *[0-9a-f]+:[ \t]/ { address = $1; sub(/:$/, "", address)
+                    if (address in start) { functions++; if ($2 ~ /^endbr(32|64)$/) endbr++ } }
+                END { print endbr + 0, functions + 0 }' - "$WORK/text"
+    )
+}
+
+# PE, 32-bit x86: how many times the code subtracts (or xors) a global
+# from a register and branches when they differ, for the global that it
+# does so most with, and that it also loads: a canary check.
+canary_checks() {
+    "$OBJDUMP" -d -j .text --no-show-raw-insn "$program" |
+        awk '$2 ~ /^mov/ && $3 ~ /^0x[0-9a-f]+,%e[a-z][a-z]$/ { split($3, operand, ","); loaded[operand[1]] = 1 }
+            check != "" && $2 == "jne" { checks[check]++ }
+            { check = "" }
+            $2 ~ /^(sub|xor)/ && $3 ~ /^0x[0-9a-f]+,%e[a-z][a-z]$/ { split($3, operand, ","); check = operand[1] }
+            END { most = 0; for (guard in checks) if (guard in loaded && checks[guard] > most) most = checks[guard]
+                print most }'
+}
+
+magic=$(od -An -tx1 -N4 "$program" | tr -d ' \n')
+if [[ $magic == 7f454c46 ]]; then
+    need "$READELF" binutils
+    header=$("$READELF" -hlSdW "$program")
+    symbols=$("$READELF" -sW --dyn-syms "$program")
+    if has pie && ! { grep -Eq 'Type: +DYN' <<<"$header" && grep -Eq '\(FLAGS_1\).* PIE' <<<"$header"; }; then
+        wrong+=("not a position-independent executable")
+    fi
+    if has relro; then
+        grep -q GNU_RELRO <<<"$header" || wrong+=("no RELRO segment")
+        grep -Eq '\(FLAGS\).* BIND_NOW|\(FLAGS_1\).* NOW' <<<"$header" || wrong+=("RELRO is not full: no BIND_NOW")
+    fi
+    if has stack-protector && ! grep -Eq '(^|[^_[:alnum:]])__stack_chk_fail(_local)?([^_[:alnum:]]|$)' <<<"$symbols"; then
+        wrong+=("no stack protector: it never calls __stack_chk_fail")
+    fi
+    if has ibt; then
+        need "$OBJDUMP" binutils
+        count_endbr
+        if [[ $((2 * endbr)) -le $functions ]]; then
+            wrong+=("no IBT landing pads (-fcf-protection): $endbr of the $functions functions in .eh_frame begin with endbr")
+        fi
+        details+=("ibt: $endbr of $functions functions begin with endbr")
+    fi
+    if has stripped; then
+        extra=$(elf_sections | { grep -Ex '\.symtab|\.comment|\.note|\.debug_.*' || true; } | tr '\n' ' ')
+        [[ -z $extra ]] || wrong+=("not stripped as Debian strips: it has the sections ${extra% }")
+    fi
+    for property in "${properties[@]}"; do
+        case $property in pie | relro | stack-protector | ibt | stripped) ;;
+        *) fail "$property is not a property of an ELF program" ;;
+        esac
+    done
+elif [[ $magic == 4d5a* ]]; then
+    need "$OBJDUMP" binutils-mingw-w64
+    header=$("$OBJDUMP" -p -h "$program")
+    # The names under "DllCharacteristics", one a line, indented.
+    characteristics=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t+[A-Z_]+$/ { print $1; next } { on = 0 }' <<<"$header")
+    if has dynamicbase && ! grep -qx DYNAMIC_BASE <<<"$characteristics"; then
+        wrong+=("not relocatable at a random base: no DYNAMIC_BASE")
+    fi
+    if has nxcompat && ! grep -qx NX_COMPAT <<<"$characteristics"; then
+        wrong+=("its data may be executed: no NX_COMPAT")
+    fi
+    if has stack-protector; then
+        checks=$(canary_checks)
+        [[ $checks -gt 0 ]] || wrong+=("no stack protector: its code never checks a canary")
+        details+=("stack-protector: $checks canary checks")
+    fi
+    if has stripped; then
+        if ! grep -qx 'no symbols' < <("$OBJDUMP" -t "$program") || grep -q ' \.debug_' <<<"$header"; then
+            wrong+=("not stripped: it has symbols or debugging sections")
+        fi
+    fi
+    if has windows-dlls; then
+        # A MinGW DLL (libstdc++, libgcc, libwinpthread, libssp) is not on
+        # a bare Windows.
+        while read -r dll; do
+            name=${dll,,}
+            [[ $name =~ ^(kernel32|msvcrt|user32|advapi32|ucrtbase|api-ms-win-.*)\.dll$ ]] ||
+                wrong+=("it needs $dll, which Windows does not have")
+        done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$header")
+    fi
+    for property in "${properties[@]}"; do
+        case $property in dynamicbase | nxcompat | stack-protector | stripped | windows-dlls) ;;
+        *) fail "$property is not a property of a PE program" ;;
+        esac
+    done
+else
+    fail "$program is neither an ELF nor a PE file"
+fi
+
+if [[ ${#wrong[@]} -gt 0 ]]; then
+    fail "$program ($kind):$(printf '\n  %s' "${wrong[@]}")"
+fi
+note "$program ($kind): ${properties[*]}"
+[[ ${#details[@]} -eq 0 ]] || note "$(printf '  %s\n' "${details[@]}")"
