@@ -1,8 +1,16 @@
-# What the documentation repeats of the project's facts, checked against
-# where each fact is kept (label "docs").
-foreach(case Transcript Packages)
-    add_test(NAME Docs.ReadmeQuotesThe${case}
-             COMMAND "${CMAKE_COMMAND}" "-DCASE=${case}" "-DSOURCE_DIR=${PROJECT_SOURCE_DIR}" -P
-                     "${CMAKE_CURRENT_SOURCE_DIR}/CheckDocs.cmake")
-    set_tests_properties(Docs.ReadmeQuotesThe${case} PROPERTIES LABELS docs)
+# What the docs quote of the project's facts, checked against where each
+# fact is kept (label "docs"): tests/docs.sh, one test per case.
+find_program(FLACORINE_BASH bash)
+if(NOT FLACORINE_BASH)
+    message(STATUS "bash not found: no checks of the docs")
+    return()
+endif()
+foreach(row IN ITEMS "ReadmeQuotesTheTranscript|transcript" "QuoteThePackageGroups|packages"
+                     "QuoteTheWorkflowPresets|workflows" "LinksResolve|links")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 name)
+    list(GET row 1 case)
+    add_test(NAME Docs.${name} COMMAND "${FLACORINE_BASH}" "${CMAKE_CURRENT_SOURCE_DIR}/docs.sh" ${case})
+    set_tests_properties(Docs.${name} PROPERTIES LABELS docs SKIP_RETURN_CODE 77
+                                                 ENVIRONMENT "CMAKE=${CMAKE_COMMAND}")
 endforeach()

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# What the documentation quotes, checked against where each fact is kept.
+#
+#   docs.sh transcript   README.md's transcript block is the golden file, and
+#                        the sizes it gives are that file's (with LF and CR LF)
+#   docs.sh packages     every apt-get install of the docs installs exactly one
+#                        group of docs/debian-packages.txt, every group is
+#                        installed by one, and every architecture is added
+#   docs.sh workflows    every `cmake --workflow --preset NAME` quoted is a
+#                        workflow preset, and every workflow preset is quoted
+#   docs.sh links        every file a doc links to exists
+#
+# The docs are the Markdown files at the root of the source. CMAKE names the
+# cmake command (default: cmake), which reads CMakePresets.json.
+# shellcheck source=tests/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+cd "$SOURCE_DIR"
+docs=(*.md)
+[[ -f README.md ]] || fail "no README.md in $SOURCE_DIR"
+
+# The docs' text as "FILE:LINE:KIND:text": in a fenced block (KIND code)
+# each line, joined to the next where a backslash continues it; elsewhere
+# (KIND prose) each paragraph as one line, so that a command in backquotes
+# broken over two lines is read whole, and each row of a table.
+quoted_lines() {
+    awk 'function flush() { if (text != "") print file ":" start ":" kind ":" text; text = "" }
+         FNR == 1 { flush(); fenced = 0; joining = 0 }
+         /^```/ { flush(); fenced = !fenced; next }
+         fenced { if (!joining) { file = FILENAME; start = FNR; kind = "code" } else text = text " "
+                  text = text $0; joining = sub(/\\$/, "", text); if (!joining) flush(); next }
+         /^[[:space:]]*$/ { flush(); next }
+         /^\|/ { flush(); print FILENAME ":" FNR ":prose:" $0; next }
+         { if (text == "") { file = FILENAME; start = FNR; kind = "prose"; text = $0 } else text = text " " $0 }
+         END { flush() }' "${docs[@]}"
+}
+
+case ${1:-} in
+transcript)
+    # The block between the line "```text" and the next "```".
+    sed -n '/^```text$/,/^```$/{/^```/d;p}' README.md >"$WORK/block.txt"
+    [[ -s "$WORK/block.txt" ]] || fail "README.md has no \`\`\`text block"
+    same "$WORK/block.txt" "$GOLDEN" "README.md's transcript block"
+    lines=$(wc -l <"$GOLDEN")
+    bytes=$(wc -c <"$GOLDEN")
+    for phrase in "$lines lines, $bytes bytes" "CR LF ($((bytes + lines)) bytes)"; do
+        grep -qF "$phrase" README.md || fail "README.md does not say \"$phrase\", the transcript's size"
+    done
+    ;;
+packages)
+    list=docs/debian-packages.txt
+    # Each apt-get install of the docs as "WHERE|pkg pkg ...": the words after
+    # "install" up to the end of the command, options and a package file
+    # given by its path (./out/...deb) left out.
+    # A mention of the command in prose, with no package, is not one.
+    quoted_lines | grep -o '^[^:]*:[0-9]*:[a-z]*:\|apt-get install[^`&;|]*' |
+        awk '/^[^:]*:[0-9]*:[a-z]*:$/ { split($0, at, ":"); where = at[1] ":" at[2]; kind = at[3]; next }
+             { words = ""; paths = 0
+               for (i = 3; i <= NF; i++)
+                   if ($i ~ /\//) paths++; else if ($i !~ /^-/) words = words " " $i
+               if (words != "" || (kind == "code" && !paths)) print where "|" substr(words, 2) }' >"$WORK/installs"
+    [[ -s "$WORK/installs" ]] || fail "the docs hold no apt-get install"
+    sed -n '/^architectures:/d; s/^\([a-z0-9-]*\):[[:space:]]*/\1|/p' "$list" |
+        sed 's/[[:space:]]\{1,\}/ /g; s/ $//' >"$WORK/groups"
+    # Every install is one group, package for package, in its order.
+    while IFS='|' read -r where packages; do
+        grep -qxF "|$packages" <(sed 's/^[^|]*//' "$WORK/groups") ||
+            fail "$where installs \"$packages\", which is no group of $list"
+    done <"$WORK/installs"
+    # Every group is installed somewhere.
+    while IFS='|' read -r name packages; do
+        cut -d'|' -f2 "$WORK/installs" | grep -qxF "$packages" ||
+            fail "no apt-get install of the docs installs the group $name of $list: $packages"
+    done <"$WORK/groups"
+    for architecture in $(sed -n 's/^architectures:[[:space:]]*//p' "$list"); do
+        grep -qF "dpkg --add-architecture $architecture" "${docs[@]}" ||
+            fail "the docs never add the architecture $architecture (dpkg --add-architecture $architecture)"
+    done
+    ;;
+workflows)
+    cat >"$WORK/list.cmake" <<'EOF'
+file(READ CMakePresets.json json)
+string(JSON count LENGTH "${json}" workflowPresets)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+    string(JSON name GET "${json}" workflowPresets ${index} name)
+    message("${name}")
+endforeach()
+EOF
+    "${CMAKE:-cmake}" -P "$WORK/list.cmake" 2>"$WORK/presets"
+    [[ -s "$WORK/presets" ]] || fail "CMakePresets.json has no workflow preset"
+    quoted_lines | grep -o '^[^:]*:[0-9]*:[a-z]*:\|cmake --workflow --preset [A-Za-z0-9_-]*' |
+        awk '/^[^:]*:[0-9]*:[a-z]*:$/ { split($0, at, ":"); where = at[1] ":" at[2]; next }
+             { print where "|" $4 }' >"$WORK/quoted"
+    while IFS='|' read -r where preset; do
+        grep -qxF "$preset" "$WORK/presets" ||
+            fail "$where runs the workflow preset \"$preset\", which CMakePresets.json does not have"
+    done <"$WORK/quoted"
+    while read -r preset; do
+        cut -d'|' -f2 "$WORK/quoted" | grep -qxF "$preset" ||
+            fail "the docs never run the workflow preset $preset (cmake --workflow --preset $preset)"
+    done <"$WORK/presets"
+    ;;
+links)
+    # Markdown links to a path of the source: [text](path) or (path#anchor).
+    for doc in "${docs[@]}"; do
+        grep -o '\](\([^)#:]*\)\(#[^)]*\)\?)' "$doc" | sed 's/^](//; s/#.*//; s/)$//' | sort -u |
+            while read -r target; do
+                [[ -z "$target" || -e "$target" ]] || fail "$doc links to $target, which does not exist"
+            done
+    done
+    ;;
+*) fail "usage: $0 transcript|packages|workflows|links" ;;
+esac
+note "the docs quote the $1 as kept"
