@@ -7,7 +7,8 @@
 #                        group of docs/debian-packages.txt, every group is
 #                        installed by one, and every architecture is added
 #   docs.sh workflows    every `cmake --workflow --preset NAME` quoted is a
-#                        workflow preset, and every workflow preset is quoted
+#                        workflow preset, and every workflow preset is quoted;
+#                        no other command builds in a preset's tree, out/NAME
 #   docs.sh links        every file a doc links to exists
 #
 # The docs are the Markdown files at the root of the source. CMAKE names the
@@ -78,16 +79,22 @@ packages)
     done
     ;;
 workflows)
+    # The presets of KIND (workflowPresets, configurePresets), hidden ones
+    # left out, one a line.
     cat >"$WORK/list.cmake" <<'EOF'
 file(READ CMakePresets.json json)
-string(JSON count LENGTH "${json}" workflowPresets)
+string(JSON count LENGTH "${json}" ${KIND})
 math(EXPR last "${count} - 1")
 foreach(index RANGE ${last})
-    string(JSON name GET "${json}" workflowPresets ${index} name)
-    message("${name}")
+    string(JSON name GET "${json}" ${KIND} ${index} name)
+    string(JSON hidden ERROR_VARIABLE none GET "${json}" ${KIND} ${index} hidden)
+    if(NOT hidden)
+        message("${name}")
+    endif()
 endforeach()
 EOF
-    "${CMAKE:-cmake}" -P "$WORK/list.cmake" 2>"$WORK/presets"
+    "${CMAKE:-cmake}" -DKIND=workflowPresets -P "$WORK/list.cmake" 2>"$WORK/presets"
+    "${CMAKE:-cmake}" -DKIND=configurePresets -P "$WORK/list.cmake" 2>"$WORK/configure-presets"
     [[ -s "$WORK/presets" ]] || fail "CMakePresets.json has no workflow preset"
     quoted_lines | grep -o '^[^:]*:[0-9]*:[a-z]*:\|cmake --workflow --preset [A-Za-z0-9_-]*' |
         awk '/^[^:]*:[0-9]*:[a-z]*:$/ { split($0, at, ":"); where = at[1] ":" at[2]; next }
@@ -100,6 +107,15 @@ EOF
         cut -d'|' -f2 "$WORK/quoted" | grep -qxF "$preset" ||
             fail "the docs never run the workflow preset $preset (cmake --workflow --preset $preset)"
     done <"$WORK/presets"
+    # A command's own build tree must not be a configure preset's: CMake
+    # refuses to configure one tree with two generators.
+    quoted_lines | grep -o '^[^:]*:[0-9]*:[a-z]*:\|-B out/[A-Za-z0-9_-]*' |
+        awk '/^[^:]*:[0-9]*:[a-z]*:$/ { split($0, at, ":"); where = at[1] ":" at[2]; next }
+             { sub(/^-B out\//, ""); print where "|" $0 }' >"$WORK/trees"
+    while IFS='|' read -r where tree; do
+        ! grep -qxF "$tree" "$WORK/configure-presets" ||
+            fail "$where builds in out/$tree, the build tree of the preset $tree"
+    done <"$WORK/trees"
     ;;
 links)
     # Markdown links to a path of the source: [text](path) or (path#anchor).
