@@ -18,10 +18,12 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 # What is installed is what is shipped, stripped (Install.cmake).
 set(CPACK_STRIP_FILES ON)
 
-# Run by cpack: the time and time zone every package is made with, and
-# the modes of what it packs.
+# Run by cpack: the time and time zone every package is made with, the
+# modes of what it packs, and, on the packages it made, the modes of the
+# Debian package's members.
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackStagingModes.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackFinishPackages.cmake")
 find_package(Git QUIET)
 set(CPACK_FLACORINE_GIT "${GIT_EXECUTABLE}")
 set(CPACK_FLACORINE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
