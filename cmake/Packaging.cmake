@@ -18,10 +18,12 @@ set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 # What is installed is what is shipped, stripped (Install.cmake).
 set(CPACK_STRIP_FILES ON)
 
-# Run by cpack: the time and time zone every package is made with, and
-# the modes of what it packs.
+# Run by cpack: the time and time zone every package is made with, the
+# modes of what it packs, and, on the packages it made, the modes of the
+# Debian package's members and the order of the zip's entries.
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackStagingModes.cmake")
+set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackFinishPackages.cmake")
 find_package(Git QUIET)
 set(CPACK_FLACORINE_GIT "${GIT_EXECUTABLE}")
 set(CPACK_FLACORINE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
@@ -40,6 +42,14 @@ if(WIN32)
     endif()
     set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
     set(FLACORINE_PACKAGE_FILE "${CPACK_PACKAGE_FILE_NAME}.zip")
+    # The entries in sorted order, whatever the order in which the file
+    # system lists the staged files: CPack adds those of a plain package in
+    # that order, and those of a component install sorted. So it installs
+    # by component, every one into the one zip, under its one folder.
+    get_cmake_property(CPACK_COMPONENTS_ALL COMPONENTS)
+    set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+    set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+    set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
     # Debian's naming, flacorine_1.0.0_amd64.deb.
     set(CPACK_GENERATOR DEB)
