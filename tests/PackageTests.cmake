@@ -19,10 +19,13 @@ if(FLACORINE_PACKAGE_FILE MATCHES "\\.deb$")
     list(APPEND flacorine_cases Lintian)
 endif()
 if(WIN32)
-    list(APPEND flacorine_cases Terminal)
+    list(APPEND flacorine_cases "ShowsTheTranscriptOnATerminal|terminal")
 endif()
 foreach(case IN LISTS flacorine_cases)
-    string(TOLOWER "${case}" script_case)
+    string(REPLACE "|" ";" case "${case}")
+    list(GET case -1 script_case)
+    list(GET case 0 case)
+    string(TOLOWER "${script_case}" script_case)
     flacorine_script_test(
         Package.${case} package.sh ${script_case} "${flacorine_package}" ${flacorine_target}
         LABEL package EMULATOR

@@ -49,7 +49,7 @@ french)
     "${french[@]}" "${RUN[@]}" >"$out" 2>"$err" || status=$?
     ;;
 full)
-    [[ -w /dev/full ]] || skip "this machine has no /dev/full"
+    need_full_device
     "${RUN[@]}" >/dev/full 2>"$err" || status=$?
     ;;
 closed)

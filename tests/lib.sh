@@ -57,6 +57,11 @@ expected_transcript() {
     fi
 }
 
+# Skips where there is no full device to write to.
+need_full_device() {
+    [[ -w /dev/full ]] || skip "this machine has no /dev/full"
+}
+
 # same FILE EXPECTED WHAT: fails unless the two files are the same bytes.
 same() {
     cmp -s "$1" "$2" || fail "$3 ($(wc -c <"$1") bytes, $1) differs from $2 ($(wc -c <"$2") bytes)"

@@ -9,8 +9,8 @@
 # the program check, KIND, READELF and OBJDUMP as program.sh takes them.
 # CASE is one of:
 #   contents   exactly the files of data/installed-TARGET.txt, with their
-#              modes, 0755 directories and, in a .deb, owned by root; a
-#              .deb's control fields
+#              modes; in a .deb, their 0755 directories, everything owned
+#              by root, and the control fields
 #   documents  the README and licence as in the source; in a .deb the
 #              changelog of this version, signed by the maintainer, the
 #              licence's text in the copyright file, and the manual page
@@ -60,10 +60,11 @@ listing() {
 case $case in
 contents)
     listing >"$WORK/listing"
-    # Every directory that holds a file of the table, then the files.
+    # In a .deb, every directory that holds a file of the table (a zip
+    # needs none); then the files.
     grep -v '^#' "$TESTS_DIR/data/installed-${target%-big-endian}.txt" | while read -r mode path; do
         path=$prefix$path
-        while [[ $path == */* ]]; do
+        while [[ $package == *.deb && $path == */* ]]; do
             path=${path%/*}
             echo "drwxr-xr-x $path/"
         done
@@ -133,8 +134,8 @@ documents)
         fail "the manual page's example has a - that is not \\- (above)"
     # The manual page as a reader sees it.
     need groff groff-base
-    LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL=120n "$WORK/flacorine.1" 2>"$WORK/groff-errors" >"$WORK/page"
-    [[ ! -s $WORK/groff-errors ]] || fail "groff: $(cat "$WORK/groff-errors")"
+    # What groff says of it is lintian's to report (groff-message).
+    LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL=120n "$WORK/flacorine.1" 2>/dev/null >"$WORK/page"
     sed -n '/^EXAMPLES$/,/^SEE ALSO$/p' "$WORK/page" | sed '1,2d; $d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' |
         sed 's/^       //' >"$WORK/example"
     same "$WORK/example" "$GOLDEN" "the manual page's example, as rendered"

@@ -17,7 +17,7 @@ take_command "$@"
 need tmux tmux
 
 if [[ $case == full ]]; then
-    [[ -w /dev/full ]] || skip "this machine has no /dev/full"
+    need_full_device
     printf '%s\n' "flacorine: erreur d'écriture sur la sortie standard" >"$WORK/expected"
     want=1
     redirect='>/dev/full'
