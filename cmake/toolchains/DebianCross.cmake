@@ -28,4 +28,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(NOT flacorine_emulator)
     set(flacorine_emulator qemu-${flacorine_qemu_cpu} -L /usr/${flacorine_triplet})
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${flacorine_emulator})
+# Without the host's LD_PRELOAD: its libraries (libfaketime, under faketime
+# or reprotest) are built for the host, and the target's loader, unable to
+# load them, says so on standard error.
+set(CMAKE_CROSSCOMPILING_EMULATOR env -u LD_PRELOAD ${flacorine_emulator})
