@@ -29,14 +29,17 @@ fi
 
 # No user's configuration, server or tmux around this run. The pane stays
 # once its command has ended, so that its screen can be read; LC_ALL makes
-# the emulator write UTF-8 to the terminal.
+# the emulator write UTF-8 to the terminal. Nothing preloaded: tmux 3.5
+# (Debian 13) hangs at its start under libfaketime, which faketime and
+# reprotest preload.
 echo 'set-option -g remain-on-exit on' >"$WORK/tmux.conf"
-tmux=(env -u TMUX -u TMUX_PANE LC_ALL=C.UTF-8 tmux -u -f "$WORK/tmux.conf" -S "$WORK/socket")
-on_exit() { "${tmux[@]}" kill-server >/dev/null 2>&1; }
+tmux=(env -u TMUX -u TMUX_PANE -u LD_PRELOAD LC_ALL=C.UTF-8 tmux -u -f "$WORK/tmux.conf" -S "$WORK/socket")
+on_exit() { timeout 10 "${tmux[@]}" kill-server >/dev/null 2>&1; }
 
 # The pane's command keeps the status and signals its end: no polling.
-"${tmux[@]}" new-session -d -x 100 -y 40 -c "$WORK" \
-    sh -c "\"\$@\" $redirect; echo \$? >status; tmux -S socket wait-for -S ended" sh "${RUN[@]}"
+timeout 60 "${tmux[@]}" new-session -d -x 100 -y 40 -c "$WORK" \
+    sh -c "\"\$@\" $redirect; echo \$? >status; tmux -S socket wait-for -S ended" sh "${RUN[@]}" ||
+    fail "tmux did not start its session"
 timeout 60 "${tmux[@]}" wait-for ended || fail "the program had not ended after 60 seconds"
 # The whole pane, history included, each line whole however wide; below
 # the text, nothing but blank lines and tmux's note that the pane is dead.
