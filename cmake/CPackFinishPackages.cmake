@@ -5,9 +5,7 @@
 # gives the modes of the files it wrote them from, and so the builder's
 # umask. Every member gets 0644 here, as dpkg-deb writes them: the mode
 # field of each header is overwritten in place, and nothing else changes.
-#
-# A zip must list its entries sorted (Packaging.cmake says how): a change
-# in how CPack orders them fails here rather than on another file system.
+
 
 # Header of an ar member: name 16 bytes, time 12, owner 6, group 6, mode 8,
 # size 10, then "`\n"; its data follows, padded to an even length.
@@ -48,18 +46,6 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
             string(STRIP "${size}" size)
             math(EXPR offset "${offset} + 60 + ${size} + ${size} % 2")
         endwhile()
-    elseif(package MATCHES "\\.zip$")
-        execute_process(
-            COMMAND "${CMAKE_COMMAND}" -E tar tf "${package}"
-            OUTPUT_VARIABLE entries
-            RESULT_VARIABLE status)
-        string(REGEX MATCHALL "[^\n]+" entries "${entries}")
-        set(sorted ${entries})
-        list(SORT sorted)
-        if(NOT status EQUAL 0 OR NOT entries STREQUAL sorted)
-            list(JOIN entries ", " entries)
-            message(FATAL_ERROR "${package} does not list its entries sorted: ${entries}")
-        endif()
     endif()
 endforeach()
 file(REMOVE "${flacorine_mode_file}")

@@ -20,7 +20,7 @@ set(CPACK_STRIP_FILES ON)
 
 # Run by cpack: the time and time zone every package is made with, the
 # modes of what it packs, and, on the packages it made, the modes of the
-# Debian package's members and the order of the zip's entries.
+# Debian package's members.
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackStagingModes.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackFinishPackages.cmake")

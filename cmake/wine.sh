@@ -6,7 +6,8 @@
 #   wine.sh DIR prefix            make DIR/wineprefix, once; the build does it
 #   wine.sh DIR start             start a server and services for a series of runs
 #   wine.sh DIR run PROGRAM ARG...  run PROGRAM, passing its status on
-#   wine.sh DIR stop              end every Wine process of DIR
+#   wine.sh DIR stop              end every Wine process of DIR, and fail
+#                                 if one is left
 #
 # WINE and WINESERVER name the commands to use (default: wine, wineserver).
 #
@@ -100,6 +101,25 @@ start)
     ;;
 stop)
     stop_all
+    # Nothing of DIR may outlive the tests. The server has gone; its
+    # services go within a second or two. Processes of this root only,
+    # not a chroot's; grep, started after the list is made, is not in it.
+    for _ in 1 2 3 4 5 6 7 8; do
+        left=
+        for environ in /proc/[0-9]*/environ; do
+            pid=${environ#/proc/}
+            pid=${pid%/environ}
+            if [ "$pid" != $$ ] && grep -qsaF "WINEPREFIX=$WINEPREFIX" "$environ" &&
+                [ "$(readlink "/proc/$pid/root")" = "$(readlink /proc/$$/root)" ]; then
+                left="$left
+  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+            fi
+        done
+        [ -z "$left" ] && exit 0
+        sleep 0.5
+    done
+    echo "$0: Wine processes of $WINEPREFIX outlived the tests:$left" >&2
+    exit 1
     ;;
 run)
     if [ ! -f "$ready" ]; then

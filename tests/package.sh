@@ -9,8 +9,9 @@
 # the program check, KIND, READELF and OBJDUMP as program.sh takes them.
 # CASE is one of:
 #   contents   exactly the files of data/installed-TARGET.txt, with their
-#              modes; in a .deb, their 0755 directories, everything owned
-#              by root, and the control fields
+#              modes; in a zip, sorted; in a .deb, their 0755 directories
+#              and the control fields (owners and architecture are
+#              lintian's)
 #   documents  the README and licence as in the source; in a .deb the
 #              changelog of this version, signed by the maintainer, the
 #              licence's text in the copyright file, and the manual page
@@ -48,12 +49,12 @@ else
     doc=$root/$folder
 fi
 
-# The listing as "MODE OWNER NAME" lines, directories ending in /.
+# The listing as "MODE NAME" lines, directories ending in /.
 listing() {
     if [[ $package == *.deb ]]; then
-        dpkg-deb -c "$package" | awk '{ print $1, $2, $6 }' | sed 's# \./# #'
+        dpkg-deb -c "$package" | awk '{ print $1, $6 }' | sed 's# \./# #'
     else
-        cmake -E tar tvf "$package" | awk '{ print $1, "-", $NF }'
+        cmake -E tar tvf "$package" | awk '{ print $1, $NF }'
     fi
 }
 
@@ -73,30 +74,24 @@ contents)
         [[ $mode == 0755 ]] && echo "-rwxr-xr-x $prefix$path" || echo "-rw-r--r-- $prefix$path"
     done >>"$WORK/expected"
     sort -k2 -o "$WORK/expected" "$WORK/expected"
-    awk '{ print $1, $3 }' "$WORK/listing" | sort -k2 >"$WORK/got"
+    sort -k2 "$WORK/listing" >"$WORK/got"
     diff -u "$WORK/expected" "$WORK/got" >&2 || fail "$package does not hold what data/installed-$target.txt lists (above)"
+    # A zip's entries sorted, whatever order the file system lists the
+    # staged files in (cmake/Packaging.cmake says how).
+    if [[ $package == *.zip ]]; then
+        cmake -E tar tf "$package" >"$WORK/entries"
+        sort -c "$WORK/entries" || fail "$package does not list its entries sorted: $(tr '\n' ' ' <"$WORK/entries")"
+    fi
+    # Owners, the architecture against the program's and the synopsis are
+    # lintian's (wrong-file-owner-uid-or-gid, binary-from-other-architecture,
+    # description-synopsis-starts-with-article).
     if [[ $package == *.deb ]]; then
-        ! awk '$2 != "root/root"' "$WORK/listing" | grep . >&2 || fail "$package has entries not owned by root (above)"
         [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./control ./md5sums " ]] ||
             fail "its control archive does not hold exactly control and md5sums"
         field() { dpkg-deb -f "$package" "$1"; }
         [[ "$(field Package)" == flacorine ]] || fail "Package: $(field Package)"
         [[ "$(field Version)" == "$VERSION" ]] || fail "Version: $(field Version), not $VERSION"
         [[ "$(field Maintainer)" == "$MAINTAINER" ]] || fail "Maintainer: $(field Maintainer), not $MAINTAINER"
-        # The architecture of the program it holds.
-        header=$(readelf -h "$program")
-        case $header in
-        *X86-64*) architecture=amd64 ;;
-        *"Intel 80386"*) architecture=i386 ;;
-        *AArch64*) architecture=arm64 ;;
-        *"Machine:"*" ARM"*"hard-float"*) architecture=armhf ;;
-        *"Machine:"*" ARM"*) architecture=armel ;;
-        *PowerPC64*) architecture=ppc64el ;;
-        *RISC-V*) architecture=riscv64 ;;
-        *S/390*) architecture=s390x ;;
-        *) fail "a program for no architecture this check knows: $header" ;;
-        esac
-        [[ "$(field Architecture)" == "$architecture" ]] || fail "Architecture: $(field Architecture), not $architecture"
         # The libraries of the package's own architecture, so unqualified:
         # a cross build's dependencies read as a native one's.
         depends=", $(field Depends),"
@@ -104,7 +99,6 @@ contents)
             [[ $depends == *", $library (>= "*")",* ]] ||
                 fail "Depends: $(field Depends): not on $library (>= VERSION) of its own architecture"
         done
-        [[ ! "$(field Description)" =~ ^(A|An|The)\  ]] || fail "the synopsis starts with an article: $(field Description)"
     fi
     note "$package holds $(wc -l <"$WORK/listing") entries, as listed"
     ;;
