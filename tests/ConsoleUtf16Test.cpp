@@ -52,6 +52,14 @@ private:
     std::vector<std::wstring> demandes_;
 };
 
+// Names each case of a table after its name.
+struct NomDuCas {
+    template <typename Cas> std::string operator()(const ::testing::TestParamInfo<Cas>& test) const
+    {
+        return test.param.name;
+    }
+};
+
 // What the console showed once every piece had been written and flushed,
 // and once the stream had ended.
 struct Affichage {
@@ -111,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         CoupeCase{"AfterAFullBuffer",
                   {std::string(4095, 'a') + "\303", "\251"},
                   std::wstring(4095, L'a') + L"\u00E9"}),
-    [](const ::testing::TestParamInfo<CoupeCase>& test) { return std::string(test.param.name); });
+    NomDuCas());
 
 struct MorceauxCase {
     const char* name;
@@ -135,9 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, TamponConsoleFinTest,
                                            MorceauxCase{"FourBytes", {"ferm\360\237\230"}},
                                            MorceauxCase{"FourBytesInTwoFlushes",
                                                         {"ferm\360\237", "\230"}}),
-                         [](const ::testing::TestParamInfo<MorceauxCase>& test) {
-                             return std::string(test.param.name);
-                         });
+                         NomDuCas());
 
 class TamponConsoleMalFormeTest : public ::testing::TestWithParam<MorceauxCase> {};
 
@@ -176,9 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MorceauxCase{"AboveTheLastCodePoint", {"ferm\364\220\200\200\303\251e\n"}},
                       MorceauxCase{"InvalidByte", {"ferm\377\303\251e\n"}},
                       MorceauxCase{"InvalidLeadAtAFlush", {"ferm\370", "\303\251e\n"}}),
-    [](const ::testing::TestParamInfo<MorceauxCase>& test) {
-        return std::string(test.param.name);
-    });
+    NomDuCas());
 
 struct GrandeEcritureCase {
     const char* name;
@@ -226,9 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Consoles, TamponConsoleGrandeEcritureTest,
                          ::testing::Values(GrandeEcritureCase{"WritingAll",
                                                               ConsoleEnregistree::kSansLimite},
                                            GrandeEcritureCase{"WritingPart", 1000}),
-                         [](const ::testing::TestParamInfo<GrandeEcritureCase>& test) {
-                             return std::string(test.param.name);
-                         });
+                         NomDuCas());
 
 struct EcritureCase {
     const char* name;
@@ -280,8 +282,6 @@ INSTANTIATE_TEST_SUITE_P(
                                            flux.put('a');
                                        }
                                    }}),
-    [](const ::testing::TestParamInfo<EcritureCase>& test) {
-        return std::string(test.param.name);
-    });
+    NomDuCas());
 
 } // namespace
