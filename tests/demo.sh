@@ -15,9 +15,9 @@
 #   input-pipe    the same from a pipe
 #   french        in a French locale (a comma as the decimal point), made
 #                 here from the locales package's sources
-#   writes        each line end written when it is written: the program's
+#   writes        each line end reaches the output at once: the program's
 #                 writes to standard output, as strace sees them, are the
-#                 transcript cut after each of them, in order (Linux)
+#                 transcript cut after each line end, in order (Linux)
 #   full          output to the full device: status 1 and the write error
 #   closed        output closed: the same (Linux)
 #   limit-N       output that cannot grow past N bytes: the same, after
