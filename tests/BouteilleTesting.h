@@ -26,6 +26,14 @@ inline std::uint32_t bits(float value)
     return result;
 }
 
+// The float with that bit pattern.
+inline float depuisMotif(std::uint32_t motif)
+{
+    float result = 0.0F;
+    std::memcpy(&result, &motif, sizeof result);
+    return result;
+}
+
 // The value rounded to its type, as a function it is passed to sees it.
 // With excess precision (x87, m68k: FLT_EVAL_METHOD 2) GCC may keep an
 // expression wider than its type in a register, casts and assignments
@@ -41,10 +49,7 @@ template <typename T> T arrondi(T valeur)
 // A float with its sign bit flipped: -x without floating-point arithmetic.
 inline float oppose(float value)
 {
-    const std::uint32_t flipped = bits(value) ^ 0x80000000U;
-    float result = 0.0F;
-    std::memcpy(&result, &flipped, sizeof result);
-    return result;
+    return depuisMotif(bits(value) ^ 0x80000000U);
 }
 
 // The exact value of a float, in integers only, so that a test's verdict

@@ -60,9 +60,10 @@ struct NomDuCas {
     }
 };
 
-// What the console showed once every piece had been written and flushed,
-// and once the stream had ended.
+// What the console showed after each piece had been written and flushed,
+// after the last of them, and once the stream had ended.
 struct Affichage {
+    std::vector<std::wstring> apresChaque;
     std::wstring avantLaFin;
     std::wstring aLaFin;
 };
@@ -76,6 +77,7 @@ Affichage afficher(const std::vector<std::string>& morceaux)
         std::ostream flux(&tampon);
         for (const std::string& morceau : morceaux) {
             flux << morceau << std::flush;
+            affichage.apresChaque.push_back(console.texte());
         }
         EXPECT_TRUE(flux.good());
         affichage.avantLaFin = console.texte();
@@ -120,6 +122,52 @@ INSTANTIATE_TEST_SUITE_P(
                   {std::string(4095, 'a') + "\303", "\251"},
                   std::wstring(4095, L'a') + L"\u00E9"}),
     NomDuCas());
+
+// One well-formed sequence for each class of UTF-8 lead byte, which
+// decides how many bytes follow it and which second bytes it allows.
+struct SequenceCase {
+    const char* name;
+    std::string octets;
+    std::wstring caractere;
+};
+
+class TamponConsoleSequenceTest : public ::testing::TestWithParam<SequenceCase> {};
+
+// Cut after each of its proper prefixes, the sequence is held back at the
+// flush and shown whole with the next one.
+TEST_P(TamponConsoleSequenceTest, CutAfterEachPrefixIsHeldThenCompleted)
+{
+    const SequenceCase& param = GetParam();
+    const std::wstring attendu = L"a" + param.caractere + L"b";
+    for (std::size_t coupe = 1; coupe < param.octets.size(); ++coupe) {
+        const Affichage affichage
+            = afficher({"a" + param.octets.substr(0, coupe), param.octets.substr(coupe) + "b"});
+        EXPECT_EQ(affichage.apresChaque.at(0), L"a") << "cut after " << coupe << " bytes";
+        EXPECT_EQ(affichage.apresChaque.at(1), attendu) << "cut after " << coupe << " bytes";
+        EXPECT_EQ(affichage.aLaFin, attendu) << "cut after " << coupe << " bytes";
+    }
+}
+
+// Whole at the end of a flush, it is shown at that flush, not held back.
+TEST_P(TamponConsoleSequenceTest, CompleteAtTheEndOfAFlushIsShownThen)
+{
+    const SequenceCase& param = GetParam();
+    const Affichage affichage = afficher({"a" + param.octets, "b"});
+    EXPECT_EQ(affichage.apresChaque.at(0), L"a" + param.caractere);
+    EXPECT_EQ(affichage.aLaFin, L"a" + param.caractere + L"b");
+}
+
+INSTANTIATE_TEST_SUITE_P(Leads, TamponConsoleSequenceTest,
+                         ::testing::Values(SequenceCase{"C2toDF", "\303\251", L"\u00E9"},
+                                           SequenceCase{"E0", "\340\240\200", L"\u0800"},
+                                           SequenceCase{"E1toEC", "\342\202\254", L"\u20AC"},
+                                           SequenceCase{"ED", "\355\237\277", L"\uD7FF"},
+                                           SequenceCase{"EEtoEF", "\357\274\241", L"\uFF21"},
+                                           SequenceCase{"F0", "\360\220\200\200", L"\U00010000"},
+                                           SequenceCase{"F1toF3", "\361\200\200\200",
+                                                        L"\U00040000"},
+                                           SequenceCase{"F4", "\364\217\277\277", L"\U0010FFFF"}),
+                         NomDuCas());
 
 struct MorceauxCase {
     const char* name;
@@ -184,6 +232,53 @@ INSTANTIATE_TEST_SUITE_P(
                       MorceauxCase{"InvalidLeadAtAFlush", {"ferm\370", "\303\251e\n"}}),
     NomDuCas());
 
+// Every write the console was given: none empty, none longer than the
+// console takes, none ending between the two units of a pair; and the text
+// shown is the text written.
+void verifierEcritures(const ConsoleEnregistree& console, const std::wstring& attendu)
+{
+    EXPECT_EQ(console.texte().size(), attendu.size());
+    EXPECT_TRUE(console.texte() == attendu) << "the text shown is not the text written";
+    for (std::size_t i = 0; i < console.demandes().size(); ++i) {
+        const std::wstring& demande = console.demandes()[i];
+        ASSERT_FALSE(demande.empty()) << "write " << i;
+        ASSERT_LE(demande.size(), 4096U) << "write " << i;
+        ASSERT_FALSE(demande.back() >= 0xD800 && demande.back() <= 0xDBFF)
+            << "write " << i << " ends between the two units of a pair";
+    }
+}
+
+struct PaireCase {
+    const char* name;
+    std::size_t avant; // units before the pair
+};
+
+class TamponConsolePaireTest : public ::testing::TestWithParam<PaireCase> {};
+
+// A pair whose first unit is the last that a write may take goes whole into
+// the next write; one just before or after the cut needs nothing. An odd
+// and an even number of units before it, so that a check of the wrong unit
+// shows.
+TEST_P(TamponConsolePaireTest, PairAroundTheCapStaysWhole)
+{
+    const std::size_t avant = GetParam().avant;
+    ConsoleEnregistree console;
+    TamponConsole tampon(console.ecriture());
+    std::ostream flux(&tampon);
+    flux << std::string(avant, 'a') << "\360\237\230\200" << std::string(8, 'b') << std::flush;
+
+    EXPECT_TRUE(flux.good());
+    verifierEcritures(console, std::wstring(avant, L'a') + L"\U0001F600" + std::wstring(8, L'b'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, TamponConsolePaireTest,
+                         ::testing::Values(PaireCase{"EndsBeforeTheCut", 4093},
+                                           PaireCase{"EndsAtTheCut", 4094},
+                                           PaireCase{"AcrossTheCut", 4095},
+                                           PaireCase{"StartsAtTheCut", 4096},
+                                           PaireCase{"StartsAfterTheCut", 4097}),
+                         NomDuCas());
+
 struct GrandeEcritureCase {
     const char* name;
     std::size_t parEcriture; // how many units the console writes of each write
@@ -196,17 +291,18 @@ class TamponConsoleGrandeEcritureTest : public ::testing::TestWithParam<GrandeEc
 // takes two units is never cut between two of them.
 TEST_P(TamponConsoleGrandeEcritureTest, MebibyteInsertionArrivesWholeInBoundedWrites)
 {
-    // 1 MiB of UTF-8 whose pairs of units begin at odd offsets, where an
-    // even bound would cut them.
-    constexpr std::size_t kCaracteres = ((std::size_t{1} << 20U) - 4) / 4;
-    std::string octets = "a";
-    std::wstring attendu = L"a";
-    for (std::size_t i = 0; i < kCaracteres; ++i) {
-        octets += "\360\237\230\200";
-        attendu += L"\U0001F600";
+    // 1 MiB of UTF-8 in a pattern of five units, a pair among them: each
+    // cut falls at another place in it, so pairs come at an odd and an even
+    // number of units before the cut.
+    constexpr std::size_t kMotifs = ((std::size_t{1} << 20U) - 6) / 10;
+    std::string octets;
+    std::wstring attendu;
+    for (std::size_t i = 0; i < kMotifs; ++i) {
+        octets += "\360\237\230\200\303\251\342\202\254a";
+        attendu += L"\U0001F600\u00E9\u20ACa";
     }
-    octets += "bcd";
-    attendu += L"bcd";
+    octets += "bcdefg";
+    attendu += L"bcdefg";
     ASSERT_EQ(octets.size(), std::size_t{1} << 20U);
 
     ConsoleEnregistree console(GetParam().parEcriture);
@@ -215,15 +311,7 @@ TEST_P(TamponConsoleGrandeEcritureTest, MebibyteInsertionArrivesWholeInBoundedWr
     flux << octets << std::flush;
 
     EXPECT_TRUE(flux.good());
-    EXPECT_EQ(console.texte().size(), attendu.size());
-    EXPECT_TRUE(console.texte() == attendu) << "the text shown is not the text written";
-    for (std::size_t i = 0; i < console.demandes().size(); ++i) {
-        const std::wstring& demande = console.demandes()[i];
-        ASSERT_FALSE(demande.empty()) << "write " << i;
-        ASSERT_LE(demande.size(), 4096U) << "write " << i;
-        ASSERT_FALSE(demande.back() >= 0xD800 && demande.back() <= 0xDBFF)
-            << "write " << i << " ends between the two units of a pair";
-    }
+    verifierEcritures(console, attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, TamponConsoleGrandeEcritureTest,

@@ -4,12 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+// --- The record --------------------------------------------------------------
+
+// Its layout is part of what it promises: two single-precision IEEE floats
+// and a one-byte flag, in that order. Checked when the tests compile, so
+// that a build without developer mode's warnings stops too.
+static_assert(std::is_same_v<decltype(Flacorine::volumeMax), float>, "volumeMax is a float");
+static_assert(std::is_same_v<decltype(Flacorine::volumeContenu), float>,
+              "volumeContenu is a float");
+static_assert(std::is_same_v<decltype(Flacorine::ouverte), bool>, "ouverte is a bool");
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) * CHAR_BIT == 32,
+              "float is IEEE 754 binary32");
+static_assert(sizeof(bool) == 1, "bool takes one byte");
+static_assert(std::is_standard_layout_v<Flacorine>, "the offsets below are defined");
+static_assert(offsetof(Flacorine, volumeMax) == 0 && offsetof(Flacorine, volumeContenu) == 4
+                  && offsetof(Flacorine, ouverte) == 8,
+              "the fields in their order, nothing between them");
 
 // --- initialiserFlacorine ---------------------------------------------------
 
@@ -216,19 +237,42 @@ TEST(OuvrirFermer, ChangeOnlyTheFlagAndRepeatFreely)
     EXPECT_TRUE(memeEtat(flacorine, bouteille(3.0F, 1.5F, false)));
 }
 
-TEST(Getters, ReturnTheFieldsAndChangeNothing)
+// The fields as bit patterns, so that a getter that corrects, rounds or
+// quiets a value shows. Only quiet not-a-numbers: x87 returns a float in a
+// register, and loading a signalling one there makes it quiet.
+struct GetterCase {
+    const char* name;
+    std::uint32_t volumeMax;
+    std::uint32_t volumeContenu;
+    bool ouverte;
+};
+
+class GettersTest : public ::testing::TestWithParam<GetterCase> {};
+
+TEST_P(GettersTest, ReturnTheFieldsBitForBitAndChangeNothing)
 {
-    const Flacorine avant = bouteille(-0.0F, 1.25F, true);
+    const GetterCase& param = GetParam();
+    const Flacorine avant
+        = bouteille(depuisMotif(param.volumeMax), depuisMotif(param.volumeContenu), param.ouverte);
     Flacorine flacorine = avant;
 
-    EXPECT_EQ(bits(getVolumeMax(flacorine)), bits(-0.0F));
-    EXPECT_EQ(getVolumeContenu(flacorine), 1.25F);
-    EXPECT_TRUE(isOuverte(flacorine));
+    EXPECT_EQ(bits(getVolumeMax(flacorine)), param.volumeMax);
+    EXPECT_EQ(bits(getVolumeContenu(flacorine)), param.volumeContenu);
+    EXPECT_EQ(isOuverte(flacorine), param.ouverte);
     EXPECT_TRUE(memeEtat(flacorine, avant));
-
-    fermerBouteille(flacorine);
-    EXPECT_FALSE(isOuverte(flacorine));
 }
+
+// 0x40400000 is 3, 0x3FA00000 1.25, 0xC0A00000 -5 and 0x3F000000 0.5.
+INSTANTIATE_TEST_SUITE_P(
+    States, GettersTest,
+    ::testing::Values(GetterCase{"OpenHalfFull", 0x40400000U, 0x3FA00000U, true},
+                      GetterCase{"NegativeCapacityClosed", 0xC0A00000U, 0x3F000000U, false},
+                      GetterCase{"NegativeZeroCapacity", 0x80000000U, 0x3FA00000U, true},
+                      GetterCase{"NegativeZeroContent", 0x40400000U, 0x80000000U, false},
+                      GetterCase{"NotANumberCapacity", 0x7FC12345U, 0x00000000U, true},
+                      GetterCase{"NegativeNotANumberContent", 0x40400000U, 0xFFC00001U, false},
+                      GetterCase{"SmallestDenormals", 0x00000001U, 0x80000001U, true}),
+    [](const ::testing::TestParamInfo<GetterCase>& test) { return std::string(test.param.name); });
 
 // --- afficherEtatBouteille -----------------------------------------------------
 

@@ -6,16 +6,30 @@
 #
 # TARGET is linux, linux-big-endian or windows. CASE is one of:
 #   transcript    output to a file: the transcript, status 0, nothing on
-#                 standard error; so for every case below but the last three
-#   arguments     arguments given, empty ones too: ignored
+#                 standard error; so for every case up to "writes"
+#   arguments     options and text as arguments, empty ones too: ignored
+#   numbers       numbers first, then options and text: ignored too
 #   input-null    standard input from the null device
 #   input-closed  standard input closed
+#   input-file    standard input from a file of text and numbers: ignored
+#   input-pipe    the same from a pipe
 #   french        in a French locale (a comma as the decimal point), made
 #                 here from the locales package's sources
+#   writes        each line end reaches the output at once: the program's
+#                 writes to standard output, as strace sees them, are the
+#                 transcript cut after each line end, in order (Linux)
 #   full          output to the full device: status 1 and the write error
-#   closed        output closed: the same
-#   limited       output that cannot grow past 500 bytes, so that writing
-#                 fails near the end: the same, after the first 500 bytes
+#   closed        output closed: the same (Linux)
+#   limit-N       output that cannot grow past N bytes: the same, after
+#                 exactly the first N bytes of the transcript (Linux)
+#   pipe-ignored  output to a pipe whose reader has gone, SIGPIPE ignored:
+#                 the same
+#   pipe-default  the same with SIGPIPE at its default: the program ends by
+#                 the signal, as any filter does, and says nothing (Linux)
+# The cases marked Linux cannot run under Wine, which has no SIGPIPE of a
+# Windows program to end it, gives a closed descriptor an output of its
+# own, lets no program ignore SIGXFSZ, and writes through descriptors of
+# its own choosing.
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -27,14 +41,43 @@ expected_transcript "${target%-big-endian}" "$WORK/expected"
 [[ $target == windows ]] && eol=$'\r' || eol=
 message="flacorine: erreur d'écriture sur la sortie standard$eol"
 
+# The lines of the golden transcript that end with a line end: a newline
+# and a flush (std::endl). The newline before each "Etape N" is not
+# flushed; it goes out with the next line end.
+flushed_lines=(1 2 5 6 7 10 11 12 14 15 16)
+
+# What the input cases give the program.
+input=$'7\n2.5 abc\n'
+
+# fifo FILE: makes a FIFO and sets "both" to a descriptor that reads and
+# writes it, so that neither end's open waits for the other.
+fifo() {
+    mkfifo "$1"
+    exec {both}<>"$1"
+}
+
 out=$WORK/out
 err=$WORK/err
 status=0
 case $case in
 transcript) "${RUN[@]}" >"$out" 2>"$err" || status=$? ;;
 arguments) "${RUN[@]}" --help -v "deux mots" "" >"$out" 2>"$err" || status=$? ;;
+numbers) "${RUN[@]}" 5 -1 0.5 --help -v "deux mots" "" >"$out" 2>"$err" || status=$? ;;
 input-null) "${RUN[@]}" </dev/null >"$out" 2>"$err" || status=$? ;;
 input-closed) "${RUN[@]}" <&- >"$out" 2>"$err" || status=$? ;;
+input-file)
+    printf '%s' "$input" >"$WORK/input"
+    "${RUN[@]}" <"$WORK/input" >"$out" 2>"$err" || status=$?
+    ;;
+input-pipe)
+    # A pipe that holds the input, then its end: written and closed before
+    # the program starts, so nothing races it.
+    fifo "$WORK/input"
+    exec {reader}<"$WORK/input"
+    printf '%s' "$input" >&"$both"
+    exec {both}>&-
+    "${RUN[@]}" <&"$reader" {reader}<&- >"$out" 2>"$err" || status=$?
+    ;;
 french)
     [[ -f /usr/share/i18n/locales/fr_FR ]] || skip "no fr_FR locale source to make the locale from (Debian: locales)"
     need localedef libc-bin
@@ -48,38 +91,57 @@ french)
         fail "the locale made in $WORK has no decimal comma"
     "${french[@]}" "${RUN[@]}" >"$out" 2>"$err" || status=$?
     ;;
+writes)
+    need strace strace
+    # LeakSanitizer stops a program that is traced; the other cases look
+    # for leaks.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+    strace -f -qq -e trace=write -e signal=none -o "$WORK/trace" "${RUN[@]}" >"$out" 2>"$err" || status=$?
+    ;;
 full)
     need_full_device
     "${RUN[@]}" >/dev/full 2>"$err" || status=$?
     ;;
 closed)
-    # Seen under Wine: a Windows program is given an output of its own and
-    # its writes succeed, so closing the descriptor proves nothing there.
-    [[ $target == windows ]] && skip "a closed descriptor does not reach a Windows program under Wine"
     # Closed in the last process only, and with nothing preloaded: a
     # preloaded library (libfaketime) may open a file, which would take
     # descriptor 1 and receive the writes.
     env -u LD_PRELOAD sh -c 'exec 1>&- && exec "$@"' sh "${RUN[@]}" 2>"$err" || status=$?
     ;;
-limited)
-    # Seen under Wine: it gives SIGXFSZ its default action back, so the
-    # write past the limit kills the program before it can fail.
-    [[ $target == windows ]] && skip "Wine does not let a Windows program ignore SIGXFSZ"
+limit-*)
     need prlimit util-linux
+    limit=${case#limit-}
     # The signal a write past the limit raises is ignored, so that the
-    # write fails instead of killing the program.
-    sh -c 'trap "" XFSZ && exec prlimit --fsize=500 "$@"' sh "${RUN[@]}" >"$out" 2>"$err" || status=$?
+    # write fails instead of killing the program. Standard error goes to a
+    # pipe, which the limit does not reach.
+    env --ignore-signal=XFSZ prlimit --fsize="$limit" "${RUN[@]}" 2>&1 >"$out" | cat >"$err" ||
+        status=${PIPESTATUS[0]}
+    ;;
+pipe-*)
+    # A pipe with no reader left: every write to it fails (EPIPE), and
+    # raises SIGPIPE.
+    fifo "$WORK/output"
+    exec {writer}>"$WORK/output"
+    exec {both}>&-
+    signal=--ignore-signal=PIPE
+    [[ $case == pipe-default ]] && signal=--default-signal=PIPE
+    env "$signal" "${RUN[@]}" >&"$writer" {writer}>&- 2>"$err" || status=$?
     ;;
 *) fail "unknown case $case" ;;
 esac
 
 case $case in
-full | closed | limited)
+pipe-default)
+    [[ $status -eq 141 ]] || fail "exit status $status on a broken pipe, expected 141 (SIGPIPE); standard error: $(cat "$err")"
+    [[ ! -s $err ]] || fail "standard error should be empty; it holds: $(cat "$err")"
+    note "ended by SIGPIPE, nothing said, as expected"
+    ;;
+full | closed | limit-* | pipe-ignored)
     [[ $status -eq 1 ]] || fail "exit status $status after a failed write, expected 1; standard error: $(cat "$err")"
     printf '%s\n' "$message" >"$WORK/message"
     same "$err" "$WORK/message" "standard error"
-    if [[ $case == limited ]]; then
-        head -c 500 "$WORK/expected" >"$WORK/head"
+    if [[ $case == limit-* ]]; then
+        head -c "$limit" "$WORK/expected" >"$WORK/head"
         same "$out" "$WORK/head" "what was written before the failure"
     fi
     note "status 1 and the write error, as expected"
@@ -88,6 +150,21 @@ full | closed | limited)
     [[ $status -eq 0 ]] || fail "exit status $status, expected 0; standard error: $(cat "$err")"
     [[ ! -s $err ]] || fail "standard error should be empty; it holds: $(cat "$err")"
     same "$out" "$WORK/expected" "standard output"
+    if [[ $case == writes ]]; then
+        # The size of each write to descriptor 1 and what it wrote, against
+        # the transcript's size up to each flushed line. The output is the
+        # transcript, so sizes that agree are the same pieces.
+        sed -nE 's/^([0-9]+ +)?write\(1, .*, ([0-9]+)\) += (-?[0-9]+)$/\2,\3/p' "$WORK/trace" >"$WORK/writes"
+        previous=0
+        for line in "${flushed_lines[@]}"; do
+            size=$(head -n "$line" "$WORK/expected" | wc -c)
+            echo "$((size - previous)),$((size - previous))"
+            previous=$size
+        done >"$WORK/expected-writes"
+        cmp -s "$WORK/writes" "$WORK/expected-writes" ||
+            fail "standard output written in writes of (bytes asked, written): $(paste -sd' ' "$WORK/writes");" \
+                "expected one for each line end: $(paste -sd' ' "$WORK/expected-writes")"
+    fi
     note "the transcript, byte for byte"
     ;;
 esac
