@@ -220,8 +220,9 @@ packages)
     sed -n '/^architectures:/d; s/^\([a-z0-9-]*\):[[:space:]]*/\1|/p' "$list" |
         sed 's/[[:space:]]\{1,\}/ /g; s/ $//' >"$WORK/groups"
     # Every install is one group, package for package, in its order.
+    cut -d'|' -f2 "$WORK/groups" >"$WORK/group-packages"
     while IFS='|' read -r where packages; do
-        grep -qxF "|$packages" <(sed 's/^[^|]*//' "$WORK/groups") ||
+        grep -qxF "$packages" "$WORK/group-packages" ||
             fail "$where installs \"$packages\", which is no group of $list"
     done <"$WORK/installs"
     # Every group is installed somewhere.
