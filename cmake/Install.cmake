@@ -75,6 +75,28 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "docs/changelog.in's newest entry is ${CMAKE_MATCH_1}, but the project is "
                         "${PROJECT_VERSION}: add an entry for it")
 endif()
+# The manual page's date is the newest entry's, as YYYY-MM-DD, read from
+# its signature line ("... <address>  Tue, 22 Dec 2026 04:30:00 +0000"):
+# one date for both, and none from the clock.
+file(STRINGS "${flacorine_docs}/changelog" flacorine_signature REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT flacorine_signature MATCHES "  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) [0-9]")
+    message(FATAL_ERROR "docs/changelog.in's newest entry is not signed with a date "
+                        "\"Tue, 22 Dec 2026 04:30:00 +0000\" (RFC 2822)")
+endif()
+set(flacorine_day "${CMAKE_MATCH_1}")
+set(flacorine_year "${CMAKE_MATCH_3}")
+set(flacorine_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND flacorine_months "${CMAKE_MATCH_2}" flacorine_month)
+if(flacorine_month EQUAL -1)
+    message(FATAL_ERROR "docs/changelog.in's newest entry has no month \"${CMAKE_MATCH_2}\"")
+endif()
+math(EXPR flacorine_month "${flacorine_month} + 1")
+foreach(part flacorine_month flacorine_day)
+    if(${part} LESS 10)
+        set(${part} "0${${part}}")
+    endif()
+endforeach()
+set(FLACORINE_RELEASE_DATE "${flacorine_year}-${flacorine_month}-${flacorine_day}")
 execute_process(
     COMMAND "${FLACORINE_GZIP}" -9n -c
     INPUT_FILE "${flacorine_docs}/changelog"

@@ -96,7 +96,9 @@ start)
     [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || exit 1
     # Starts the services here, on the null device: started by the first
     # program, they would keep its output open, and its caller waiting,
-    # for as long as they run.
+    # for as long as they run. What Debian 13's Wine says there of
+    # XDG_RUNTIME_DIR (its Wayland driver, outside a login session) goes
+    # there too.
     "$wine" wineboot </dev/null >/dev/null 2>&1
     ;;
 stop)
