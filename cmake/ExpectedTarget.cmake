@@ -1,6 +1,6 @@
 # What the build says it makes, so that its checks can hold it to that
 # (tests/TargetTests.cmake) and the package cannot be for another machine
-# (Packaging.cmake). Each preset states it in a cache variable:
+# (Packaging.cmake). Each preset states it in two cache variables:
 #
 # FLACORINE_EXPECTED_TARGET, the target, named as the hardening kinds are:
 #   linux-ARCH-gcc, linux-ARCH-clang  Linux on ARCH, Debian's name for the
@@ -11,6 +11,11 @@
 # stated, a native Linux build is held to the host and any other build to
 # nothing.
 #
+# FLACORINE_EXPECTED_PURPOSE, what else the build is for, a list of: werror
+# (warnings are errors), sanitize (the programs run under AddressSanitizer
+# and UndefinedBehaviorSanitizer), lint (clang-tidy and cppcheck fail the
+# build on a finding).
+#
 # Sets FLACORINE_EXPECTED_ARCH, Debian's name for the architecture or win32
 # (empty: none known), and FLACORINE_EXPECTED_FAMILY, gcc or clang (empty:
 # any).
@@ -19,6 +24,9 @@ include_guard(GLOBAL)
 set(FLACORINE_EXPECTED_TARGET
     ""
     CACHE STRING "What the build makes: linux-ARCH[-gcc|-clang] (ARCH host: this machine's) or mingw-w64-i686")
+set(FLACORINE_EXPECTED_PURPOSE
+    ""
+    CACHE STRING "What else the build is for: a list of werror, sanitize, lint")
 
 set(flacorine_expected "${FLACORINE_EXPECTED_TARGET}")
 if(flacorine_expected STREQUAL "" AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
@@ -49,10 +57,20 @@ if(FLACORINE_EXPECTED_ARCH STREQUAL "host")
     endif()
 endif()
 
+foreach(purpose IN LISTS FLACORINE_EXPECTED_PURPOSE)
+    if(NOT purpose MATCHES "^(werror|sanitize|lint)$")
+        message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE names '${purpose}': a list of werror, sanitize and lint")
+    endif()
+endforeach()
+
 if(FLACORINE_EXPECTED_TARGET)
     set(flacorine_stated "${FLACORINE_EXPECTED_ARCH}, ${FLACORINE_EXPECTED_FAMILY}")
     if(NOT FLACORINE_EXPECTED_FAMILY)
         set(flacorine_stated "${FLACORINE_EXPECTED_ARCH}, any compiler")
+    endif()
+    list(JOIN FLACORINE_EXPECTED_PURPOSE ", " flacorine_purposes)
+    if(flacorine_purposes)
+        string(APPEND flacorine_stated "; for ${flacorine_purposes}")
     endif()
     message(STATUS "Expected target: ${FLACORINE_EXPECTED_TARGET} (${flacorine_stated})")
 endif()

@@ -1,7 +1,8 @@
 # What the build says it makes (cmake/ExpectedTarget.cmake) against what
 # it made, and what cmake/Hardening.cmake took the target for against the
 # same: the program's machine and the compiler, from the fixed tables of
-# machine-table.sh and PlatformTest.cpp. A check with nothing to hold the build to is not registered.
+# machine-table.sh and PlatformTest.cpp; then each purpose its preset
+# states. A check with nothing to hold the build to is not registered.
 include("${PROJECT_SOURCE_DIR}/cmake/ExpectedTarget.cmake")
 
 # Each claim is "VALUE=WHO", as target.sh takes it.
@@ -50,3 +51,36 @@ if(FLACORINE_EXPECTED_ARCH)
                                                          "FLACORINE_EXPECTED_ARCH=\"${FLACORINE_EXPECTED_ARCH}\"")
 endif()
 
+# What else the build is for.
+if("werror" IN_LIST FLACORINE_EXPECTED_PURPOSE)
+    if(NOT flacorine_have_commands)
+        message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE werror is checked on compile_commands.json: "
+                            "a Makefile or Ninja generator, with CMAKE_EXPORT_COMPILE_COMMANDS on")
+    endif()
+    flacorine_script_test(Build.CompilesWithWarningsAsErrors purpose.sh werror "${flacorine_compile_commands}"
+                          "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}" LABEL build ENVIRONMENT "CMAKE=${CMAKE_COMMAND}")
+endif()
+if("sanitize" IN_LIST FLACORINE_EXPECTED_PURPOSE)
+    flacorine_script_test(Build.LinksTheSanitizers purpose.sh sanitize "$<TARGET_FILE:flacorine>"
+                          "$<TARGET_FILE:flacorine_tests>" LABEL build)
+endif()
+# The probes: the finding's source built with the analysers of the
+# project's sources, one at a time, so that each failure is the one
+# analyser's. Built by the test only; left out of unity builds, which
+# would hide the file in another.
+if("lint" IN_LIST FLACORINE_EXPECTED_PURPOSE)
+    get_target_property(flacorine_clang_tidy flacorine_model CXX_CLANG_TIDY)
+    get_target_property(flacorine_cppcheck flacorine_model CXX_CPPCHECK)
+    foreach(tool IN ITEMS clang-tidy cppcheck)
+        add_library(flacorine_lint_${tool} OBJECT EXCLUDE_FROM_ALL data/lint-finding.cpp)
+        set_target_properties(flacorine_lint_${tool} PROPERTIES UNITY_BUILD OFF CXX_CLANG_TIDY "" CXX_CPPCHECK "")
+    endforeach()
+    if(flacorine_clang_tidy)
+        set_target_properties(flacorine_lint_clang-tidy PROPERTIES CXX_CLANG_TIDY "${flacorine_clang_tidy}")
+    endif()
+    if(flacorine_cppcheck)
+        set_target_properties(flacorine_lint_cppcheck PROPERTIES CXX_CPPCHECK "${flacorine_cppcheck}")
+    endif()
+    flacorine_script_test(Lint.FailsOnAPlantedFinding purpose.sh lint "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}"
+                          "$<CONFIG>" LABEL lint)
+endif()
