@@ -34,15 +34,20 @@ include("${CMAKE_CURRENT_LIST_DIR}/ExpectedTarget.cmake")
 # FLACORINE_PACKAGE_GENERATOR and FLACORINE_PACKAGE_FILE for the tests:
 # include(CPack) leaves the CPACK_ variables set for a source package.
 if(WIN32)
+    # Only 32-bit x86 Windows is built and tested (mingw-w64-i686.cmake),
+    # and its zip is named for it. Any other Windows target gets no
+    # package rather than one whose name nothing checks.
+    if(NOT (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86)$"))
+        math(EXPR flacorine_bits "8 * ${CMAKE_SIZEOF_VOID_P}")
+        message(STATUS "Packaging: none for ${flacorine_bits}-bit Windows on ${CMAKE_SYSTEM_PROCESSOR}: "
+                       "only 32-bit x86 Windows has a package, flacorine-VERSION-win32.zip")
+        return()
+    endif()
     # flacorine-VERSION-win32.zip: one folder with the .exe, the README and
     # the licence.
     set(CPACK_GENERATOR ZIP)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        set(CPACK_SYSTEM_NAME win64)
-    else()
-        set(CPACK_SYSTEM_NAME win32)
-    endif()
-    set(flacorine_package_architecture "${CPACK_SYSTEM_NAME}")
+    set(CPACK_SYSTEM_NAME win32)
+    set(flacorine_package_architecture win32)
     set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
     set(FLACORINE_PACKAGE_FILE "${CPACK_PACKAGE_FILE_NAME}.zip")
     # The entries in sorted order, whatever the order in which the file
