@@ -24,7 +24,7 @@ if(FLACORINE_HARDENING_KIND MATCHES "^linux-([a-z0-9]+)-(gcc|clang)$")
 elseif(FLACORINE_HARDENING_KIND STREQUAL "mingw-w64-i686")
     list(APPEND flacorine_machine_claims "win32=the hardening kind ${FLACORINE_HARDENING_KIND}")
     list(APPEND flacorine_compiler_claims "gcc=the hardening kind ${FLACORINE_HARDENING_KIND}")
-elseif(NOT FLACORINE_HARDENING_KIND STREQUAL "off")
+elseif(FLACORINE_HARDENING_KIND AND NOT FLACORINE_HARDENING_KIND STREQUAL "off")
     message(FATAL_ERROR "tests/TargetTests.cmake cannot tell the machine and compiler of the hardening kind "
                         "'${FLACORINE_HARDENING_KIND}'")
 endif()
