@@ -23,14 +23,14 @@ claims=("${@:3}")
 
 # found WHAT VALUE: fails unless every claim is VALUE.
 found() {
-    local claim wrong=() who=()
+    local claim wrong=() who=() said
     for claim in "${claims[@]}"; do
         [[ ${claim%%=*} == "$2" ]] || wrong+=("${claim#*=} says ${claim%%=*}")
         who+=("${claim#*=}")
     done
     [[ ${#wrong[@]} -eq 0 ]] || fail "$1 is ${2:-of no known kind}:$(printf '\n  %s' "${wrong[@]}")"
-    printf -v who '%s; ' "${who[@]}"
-    note "$1 is $2, as said by ${who%; }"
+    printf -v said '%s; ' "${who[@]}"
+    note "$1 is $2, as said by ${said%; }"
 }
 
 case $check in
