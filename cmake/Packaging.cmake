@@ -28,18 +28,26 @@ find_package(Git QUIET)
 set(CPACK_FLACORINE_GIT "${GIT_EXECUTABLE}")
 set(CPACK_FLACORINE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 
+include("${CMAKE_CURRENT_LIST_DIR}/ExpectedTarget.cmake")
+
 # The packages' names are spelt out here, and kept in
 # FLACORINE_PACKAGE_GENERATOR and FLACORINE_PACKAGE_FILE for the tests:
 # include(CPack) leaves the CPACK_ variables set for a source package.
 if(WIN32)
+    # Only 32-bit x86 Windows is built and tested (mingw-w64-i686.cmake),
+    # and its zip is named for it. Any other Windows target gets no
+    # package rather than one whose name nothing checks.
+    if(NOT (CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|X86)$"))
+        math(EXPR flacorine_bits "8 * ${CMAKE_SIZEOF_VOID_P}")
+        message(STATUS "Packaging: none for ${flacorine_bits}-bit Windows on ${CMAKE_SYSTEM_PROCESSOR}: "
+                       "only 32-bit x86 Windows has a package, flacorine-VERSION-win32.zip")
+        return()
+    endif()
     # flacorine-VERSION-win32.zip: one folder with the .exe, the README and
     # the licence.
     set(CPACK_GENERATOR ZIP)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        set(CPACK_SYSTEM_NAME win64)
-    else()
-        set(CPACK_SYSTEM_NAME win32)
-    endif()
+    set(CPACK_SYSTEM_NAME win32)
+    set(flacorine_package_architecture win32)
     set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
     set(FLACORINE_PACKAGE_FILE "${CPACK_PACKAGE_FILE_NAME}.zip")
     # The entries in sorted order, whatever the order in which the file
@@ -75,8 +83,20 @@ else()
         endif()
     endif()
     set(FLACORINE_DEBIAN_ARCHITECTURE "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+    set(flacorine_package_architecture "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
     set(CPACK_DEBIAN_FILE_NAME "${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb")
     set(FLACORINE_PACKAGE_FILE "${CPACK_DEBIAN_FILE_NAME}")
+endif()
+# A package for another machine than the one the preset states stops
+# here, before anything is built: a preset that lost its toolchain file
+# would otherwise make a package of a host program in the cross package's
+# place.
+if(FLACORINE_EXPECTED_TARGET
+   AND flacorine_package_architecture
+   AND NOT flacorine_package_architecture STREQUAL FLACORINE_EXPECTED_ARCH)
+    message(FATAL_ERROR "Packaging: this build would make a package for ${flacorine_package_architecture}, and "
+                        "FLACORINE_EXPECTED_TARGET is ${FLACORINE_EXPECTED_TARGET}, for ${FLACORINE_EXPECTED_ARCH}. "
+                        "Is its toolchain file missing, or another one given?")
 endif()
 set(FLACORINE_PACKAGE_GENERATOR "${CPACK_GENERATOR}")
 

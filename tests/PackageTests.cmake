@@ -32,3 +32,5 @@ foreach(case IN LISTS flacorine_cases)
         ENVIRONMENT "VERSION=${PROJECT_VERSION}" "MAINTAINER=${FLACORINE_PACKAGE_MAINTAINER}"
                     "KIND=${FLACORINE_HARDENING_KIND}" "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}")
 endforeach()
+# The package is for the architecture the build states (ExpectedTarget.cmake).
+set_property(TEST Package.Contents APPEND PROPERTY ENVIRONMENT "ARCH=${FLACORINE_EXPECTED_ARCH}")

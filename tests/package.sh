@@ -5,13 +5,16 @@
 #
 # PACKAGE is the .deb or the .zip; TARGET linux or windows (as for
 # demo.sh, linux-big-endian too). The environment gives what the package
-# must say of itself: VERSION, and for a Debian package MAINTAINER; for
-# the program check, KIND, READELF and OBJDUMP as program.sh takes them.
+# must say of itself: VERSION, ARCH, and for a Debian package MAINTAINER;
+# for the program check, KIND, READELF and OBJDUMP as program.sh takes
+# them.
 # CASE is one of:
 #   contents   exactly the files of data/installed-TARGET.txt, with their
 #              modes; in a zip, sorted; in a .deb, their 0755 directories
-#              and the control fields (owners and architecture are
-#              lintian's)
+#              and the control fields (owners are lintian's); the
+#              architecture, in the .deb's field or the zip's name, is the
+#              program's (machine-table.sh) and ARCH, the build's stated
+#              one (any, where ARCH is empty)
 #   documents  the README and licence as in the source; in a .deb the
 #              changelog of this version, signed by the maintainer, the
 #              licence's text in the copyright file, and the manual page
@@ -24,6 +27,8 @@
 #   terminal   and shows it on a terminal (terminal.sh)
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/machine-table.sh
+. "$TESTS_DIR/machine-table.sh"
 
 case=$1
 package=$2
@@ -82,8 +87,7 @@ contents)
         cmake -E tar tf "$package" >"$WORK/entries"
         sort -c "$WORK/entries" || fail "$package does not list its entries sorted: $(tr '\n' ' ' <"$WORK/entries")"
     fi
-    # Owners, the architecture against the program's and the synopsis are
-    # lintian's (wrong-file-owner-uid-or-gid, binary-from-other-architecture,
+    # Owners and the synopsis are lintian's (wrong-file-owner-uid-or-gid,
     # description-synopsis-starts-with-article).
     if [[ $package == *.deb ]]; then
         [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./control ./md5sums " ]] ||
@@ -92,15 +96,40 @@ contents)
         [[ "$(field Package)" == flacorine ]] || fail "Package: $(field Package)"
         [[ "$(field Version)" == "$VERSION" ]] || fail "Version: $(field Version), not $VERSION"
         [[ "$(field Maintainer)" == "$MAINTAINER" ]] || fail "Maintainer: $(field Maintainer), not $MAINTAINER"
+        [[ "$(field Section)" == misc ]] || fail "Section: $(field Section), not misc"
+        [[ "$(field Priority)" == optional ]] || fail "Priority: $(field Priority), not optional"
+        architecture=$(field Architecture)
+        named=flacorine_${VERSION}_$architecture.deb
         # The libraries of the package's own architecture, so unqualified:
-        # a cross build's dependencies read as a native one's.
+        # a cross build's dependencies read as a native one's. Nothing but
+        # the C and C++ libraries, and GCC's support library where the
+        # program links it (the toolchain's choice on some architectures).
         depends=", $(field Depends),"
         for library in 'libc6' 'libstdc++6'; do
             [[ $depends == *", $library (>= "*")",* ]] ||
                 fail "Depends: $(field Depends): not on $library (>= VERSION) of its own architecture"
         done
+        allowed=" libc6 libstdc++6 "
+        need readelf binutils
+        readelf -dW "$program" | grep -q '(NEEDED).*\[libgcc_s\.so\.1\]' && allowed+="libgcc-s1 "
+        while read -r dependency; do
+            [[ $allowed == *" ${dependency%% *} "* ]] ||
+                fail "Depends: $(field Depends): $dependency is not one of${allowed% }"
+        done < <(field Depends | sed 's/ *[,|] */\n/g; s/^ *//' | sed '/^$/d')
+    else
+        named=$(basename "$package")
+        architecture=${named%.zip}
+        architecture=${architecture##*-}
+        named=flacorine-$VERSION-$architecture.zip
     fi
-    note "$package holds $(wc -l <"$WORK/listing") entries, as listed"
+    # The package's name and its architecture say what its program is, and
+    # what the build states.
+    [[ "$(basename "$package")" == "$named" ]] || fail "$package is not named $named, for its architecture $architecture"
+    machine_of "$program"
+    [[ $MACHINE_ARCH == "$architecture" ]] ||
+        fail "$package is for $architecture, and its program is ${MACHINE_ARCH:-for no architecture of machine-table.sh} ($MACHINE)"
+    [[ -z ${ARCH-} || $architecture == "$ARCH" ]] || fail "$package is for $architecture, and the build states $ARCH"
+    note "$package holds $(wc -l <"$WORK/listing") entries, as listed, for $architecture: its program is $MACHINE"
     ;;
 documents)
     same "$doc/README.md" "$SOURCE_DIR/README.md" "the packaged README"

@@ -1,4 +1,4 @@
-# 32-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-i686). Executables
+# 32-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-i686-posix). Executables
 # are linked statically, so they need no DLL beside them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)

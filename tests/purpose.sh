@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Proves that a build does what its preset says it is for
+# (FLACORINE_EXPECTED_PURPOSE, cmake/ExpectedTarget.cmake).
+#
+#   CMAKE=cmake bash purpose.sh werror COMPILE_COMMANDS SOURCE_DIR BINARY_DIR
+#       every source of src/ and tests/ (in a unity build, the project's
+#       unity sources) is compiled with -Werror, no -Wno-error after it
+#   bash purpose.sh sanitize PROGRAM...
+#       each ELF program needs the shared runtimes of AddressSanitizer and
+#       UndefinedBehaviorSanitizer (libasan, libubsan: GCC's) and calls
+#       both: its code is instrumented, not only linked with them
+#   bash purpose.sh lint CMAKE BINARY_DIR CONFIG
+#       the lint probes, data/lint-finding.cpp built with the project's
+#       clang-tidy alone and with its cppcheck alone, each fail on the
+#       finding planted there for that analyser
+# shellcheck source=tests/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+check=${1:?usage: purpose.sh werror|sanitize|lint ...}
+shift
+case $check in
+werror)
+    commands=${1:?no compile_commands.json given}
+    source_dir=${2:?no source directory given}
+    binary_dir=${3:?no build directory given}
+    "${CMAKE:-cmake}" -DCOMMANDS="$commands" -DOUTPUT="$WORK/commands" -P "$TESTS_DIR/commands.cmake"
+    checked=0
+    wrong=()
+    while IFS=$'\t' read -ra words; do
+        file=${words[0]}
+        case $file in
+        "$source_dir"/src/*.cpp | "$source_dir"/tests/*.cpp) [[ $file != */data/* ]] || continue ;;
+        "$binary_dir"/CMakeFiles/*/Unity/* | "$binary_dir"/tests/CMakeFiles/*/Unity/*) ;;
+        *) continue ;;
+        esac
+        checked=$((checked + 1))
+        # The last of -Werror and -Wno-error wins.
+        last=""
+        for word in "${words[@]:1}"; do
+            [[ $word == -Werror || $word == -Wno-error ]] && last=$word
+        done
+        [[ $last == -Werror ]] || wrong+=("$file: ${last:-no -Werror}")
+    done <"$WORK/commands"
+    [[ $checked -gt 0 ]] || fail "$commands lists no source of $source_dir/src or $source_dir/tests"
+    [[ ${#wrong[@]} -eq 0 ]] || fail "warnings are not errors:$(printf '\n  %s' "${wrong[@]}")"
+    note "$checked sources compiled with -Werror"
+    ;;
+sanitize)
+    [[ $# -gt 0 ]] || fail "no program given"
+    need readelf binutils
+    for program in "$@"; do
+        [[ -f $program ]] || fail "no program $program"
+        needed=$(readelf -dW "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+        imported=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { print $8 }')
+        for runtime in asan:__asan_report_ ubsan:__ubsan_handle_; do
+            library=lib${runtime%%:*}
+            grep -Eq "^$library\\.so\\.[0-9]+$" <<<"$needed" ||
+                fail "$program is not linked with $library: it needs only $(tr '\n' ' ' <<<"$needed")"
+            grep -q "^${runtime#*:}" <<<"$imported" ||
+                fail "$program calls nothing of $library (${runtime#*:}*): its code is not instrumented"
+        done
+        note "$program: libasan and libubsan, and calls to both"
+    done
+    ;;
+lint)
+    cmake=${1:?no cmake given}
+    binary_dir=${2:?no build directory given}
+    build=("$cmake" --build "$binary_dir")
+    [[ -n ${3-} ]] && build+=(--config "$3")
+    for probe in clang-tidy:cppcoreguidelines-init-variables cppcheck:uninitvar; do
+        tool=${probe%%:*}
+        finding=${probe#*:}
+        status=0
+        output=$("${build[@]}" --target "flacorine_lint_$tool" 2>&1) || status=$?
+        [[ $status -ne 0 ]] ||
+            fail "flacorine_lint_$tool built: $tool is not in effect on the project's sources, or lets its finding ($finding) through"
+        [[ $output == *"[$finding"* ]] ||
+            fail "flacorine_lint_$tool failed, but not on $tool's finding $finding:"$'\n'"$output"
+        note "$tool fails the build on its planted finding, $finding"
+    done
+    ;;
+*) fail "unknown check '$check'" ;;
+esac
