@@ -167,8 +167,10 @@ hermetic)
 *) fail "unknown case $case" ;;
 esac
 
+# The verdict, given here and not by lib.sh's fail(), which is on trial.
 if [[ ${#wrong[@]} -gt 0 ]]; then
     printf '%s\n' "${wrong[@]}" >&2
-    fail "${#wrong[@]} of the harness's verdicts were wrong (above)"
+    printf "FAIL: %s of the harness's verdicts were wrong (above)\n" "${#wrong[@]}" >&2
+    exit 1
 fi
 note "$case: every verdict as it must be"
