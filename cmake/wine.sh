@@ -40,6 +40,13 @@ case $dir in
     ;;
 esac
 
+# Wine starts with nothing preloaded, whatever it starts: the prefix, the
+# server, a program. With libfaketime preloaded (faketime, reprotest), its
+# loader fails to make a 64-bit prefix ("could not load kernel32.dll",
+# where wine64 is installed), and nothing preloaded into Linux programs
+# concerns a Windows one.
+unset LD_PRELOAD
+
 wine=${WINE:-wine}
 wineserver=${WINESERVER:-wineserver}
 # Seconds a server outlives its last program. Wine keeps its services up
@@ -141,10 +148,6 @@ run)
         exit 125
         ;;
     esac
-    # Wine's loader does not start with libfaketime preloaded ("could not
-    # load kernel32.dll"); nothing preloaded into Linux programs concerns
-    # a Windows one.
-    unset LD_PRELOAD
     # The program is this process from here on: a signal that ends the run
     # ends the program, and no other.
     exec "$wine" "$@"

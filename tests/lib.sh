@@ -2,13 +2,28 @@
 # Sourced by every test script (bash). A script ends with one verdict:
 # status 0 (pass), 77 (skip, with the reason on standard output: ctest shows
 # it) or anything else (fail, with the reason on standard error). Any
-# command that fails unexpectedly fails the test: set -e.
+# command that fails unexpectedly fails the test: set -e. With CI set
+# (non-empty, as CI services set it), a skip is a failure: CI must run
+# every check, so whatever a check lacks fails it, named with its Debian
+# package. tests/harness.sh holds these functions to their verdicts.
 #
 # Tools whose output a script reads run in the C locale, whatever the
 # caller's; a script that gives the program a locale says so itself.
+#
+# Nothing else of the caller's reaches a check: what would change a scratch
+# configure or build (the CMAKE_* and CTEST_* variables, a build type,
+# generator, toolchain or compiler launcher among them, compilers and
+# their flags, make's flags, an install's DESTDIR) is unset, and CDPATH,
+# which would make cd print and go elsewhere. A case that wants one sets
+# it itself. What the tests' registration passes on purpose (BINARY_DIR,
+# GENERATOR, VERSION, ...) and CI stay.
 set -euo pipefail
 export LC_ALL=C
 unset LANGUAGE LANG
+unset CDPATH CC CXX CFLAGS CXXFLAGS LDFLAGS MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKELEVEL DESTDIR
+while IFS= read -r variable; do
+    case $variable in CMAKE_* | CTEST_*) unset "$variable" ;; esac
+done < <(compgen -e)
 
 TESTS_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SOURCE_DIR=$(dirname "$TESTS_DIR")
@@ -16,13 +31,14 @@ SOURCE_DIR=$(dirname "$TESTS_DIR")
 GOLDEN=$TESTS_DIR/data/transcript-lf.txt
 
 note() { printf '%s\n' "$*"; }
-skip() {
-    printf 'SKIP: %s\n' "$*"
-    exit 77
-}
 fail() {
     printf 'FAIL: %s\n' "$*" >&2
     exit 1
+}
+skip() {
+    [[ -z ${CI-} ]] || fail "CI=$CI, where nothing may skip: $*"
+    printf 'SKIP: %s\n' "$*"
+    exit 77
 }
 
 # need COMMAND PACKAGE: skips where COMMAND is not on PATH.
@@ -31,9 +47,9 @@ need() {
 }
 
 # A fresh folder for the script's files, removed when it passes or skips,
-# kept (and named) when it fails. Short, under /tmp: a socket path in it
-# must fit in 107 bytes. A script that starts something defines on_exit
-# to stop it, whatever the verdict.
+# kept (and named) when it fails. Its path may be long (TMPDIR): a socket
+# goes in a short folder of its own. A script that starts something
+# defines on_exit to stop it, whatever the verdict.
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/flacorine.XXXXXX")
 cleanup() {
     local status=$?

@@ -19,8 +19,9 @@
 #              changelog of this version, signed by the maintainer, the
 #              licence's text in the copyright file, and the manual page
 #              as groff renders it: the transcript as its example
-#   lintian    lintian --pedantic finds nothing but the placeholder
-#              maintainer, while it is one
+#   lintian    lintian's own verdict, failing at every level from error
+#              to pedantic; the placeholder maintainer's tags suppressed
+#              while it is one
 #   program    the packaged program is hardened as its kind must be, and
 #              stripped (program.sh)
 #   runs       the packaged program writes the transcript (demo.sh)
@@ -169,14 +170,19 @@ documents)
     ;;
 lintian)
     need lintian lintian
-    lintian --pedantic --display-info "$package" >"$WORK/tags" 2>"$WORK/errors" || true
-    # The placeholder maintainer's address is under .invalid: its tags name it.
-    placeholder=
-    [[ $MAINTAINER =~ \<([^@\>]+@([^\>]+\.)?invalid)\>$ ]] && placeholder=${BASH_REMATCH[1]}
-    if [[ -n $placeholder ]]; then grep -vF " $placeholder" "$WORK/tags" >"$WORK/left" || true; else cp "$WORK/tags" "$WORK/left"; fi
-    [[ ! -s $WORK/left ]] || fail "lintian: $(cat "$WORK/left")"
-    [[ -s $WORK/tags || ! -s $WORK/errors ]] || fail "lintian failed: $(cat "$WORK/errors")"
-    note "lintian: nothing but $(wc -l <"$WORK/tags") tags on the placeholder maintainer"
+    # The tags that the placeholder maintainer earns, its address being
+    # under .invalid; suppressed while it is set, and only then.
+    placeholder_tags=bogus-mail-host,bogus-mail-host-in-debian-changelog
+    suppressed=()
+    [[ $MAINTAINER =~ \<[^@\>]+@([^\>]+\.)?invalid\>$ ]] && suppressed=(--suppress-tags "$placeholder_tags")
+    # lintian's own verdict, with every level of tag shown and failing.
+    # What it says on standard error is no verdict: as root, "running with
+    # root privileges is not recommended!".
+    status=0
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${suppressed[@]}" "$package" \
+        >"$WORK/tags" 2>"$WORK/errors" || status=$?
+    [[ $status -eq 0 ]] || fail "lintian, status $status: $(cat "$WORK/tags" "$WORK/errors")"
+    note "lintian: no tag${suppressed[*]:+ but those of the placeholder maintainer, suppressed: $placeholder_tags}"
     ;;
 program)
     properties=(stripped)

@@ -31,14 +31,22 @@ fi
 # once its command has ended, so that its screen can be read; LC_ALL makes
 # the emulator write UTF-8 to the terminal. Nothing preloaded: tmux 3.5
 # (Debian 13) hangs at its start under libfaketime, which faketime and
-# reprotest preload.
+# reprotest preload. The socket is in a short folder of its own: a
+# socket's path must fit in 107 bytes, and WORK follows TMPDIR, however
+# long that is.
 echo 'set-option -g remain-on-exit on' >"$WORK/tmux.conf"
-tmux=(env -u TMUX -u TMUX_PANE -u LD_PRELOAD LC_ALL=C.UTF-8 tmux -u -f "$WORK/tmux.conf" -S "$WORK/socket")
-on_exit() { timeout 10 "${tmux[@]}" kill-server >/dev/null 2>&1; }
+sockets=$(mktemp -d /tmp/flacorine-tmux.XXXXXX)
+socket=$sockets/socket
+tmux=(env -u TMUX -u TMUX_PANE -u LD_PRELOAD LC_ALL=C.UTF-8 tmux -u -f "$WORK/tmux.conf" -S "$socket")
+on_exit() {
+    timeout 10 "${tmux[@]}" kill-server >/dev/null 2>&1
+    rm -rf "$sockets"
+}
 
 # The pane's command keeps the status and signals its end: no polling.
+# (mktemp's name needs no quoting in the pane's shell.)
 timeout 60 "${tmux[@]}" new-session -d -x 100 -y 40 -c "$WORK" \
-    sh -c "\"\$@\" $redirect; echo \$? >status; tmux -S socket wait-for -S ended" sh "${RUN[@]}" ||
+    sh -c "\"\$@\" $redirect; echo \$? >status; tmux -S $socket wait-for -S ended" sh "${RUN[@]}" ||
     fail "tmux did not start its session"
 timeout 60 "${tmux[@]}" wait-for ended || fail "the program had not ended after 60 seconds"
 # The whole pane, history included, each line whole however wide; below
