@@ -88,12 +88,12 @@ demo)
     demo=("$TESTS_DIR/demo.sh")
     for row in \
         "0 transcript linux right" "0 arguments linux right" "0 input-closed linux right" \
-        "0 full linux right" "0 closed linux right" "0 limited linux right" \
+        "0 full linux right" "0 closed linux right" "0 limit-500 linux right" \
         "0 transcript windows right-crlf" "0 full windows right-crlf" \
-        "1 transcript linux changed" "1 transcript linux short" "1 limited linux changed" \
+        "1 transcript linux changed" "1 transcript linux short" "1 limit-500 linux changed" \
         "1 transcript windows right" "1 full windows right" \
         "1 transcript linux status-3" "1 full linux status-0-on-error" "1 closed linux status-0-on-error" \
-        "1 full linux silent-on-error" "1 limited linux silent-on-error" "1 full linux other-message" \
+        "1 full linux silent-on-error" "1 limit-500 linux silent-on-error" "1 full linux other-message" \
         "1 transcript linux noisy" "1 input-null linux noisy"; do
         read -r status script_case target program <<<"$row"
         expect "$status" bash "${demo[@]}" "$script_case" "$target" -- "$WORK/$program"
