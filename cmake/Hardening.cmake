@@ -171,9 +171,12 @@ endif()
 # CMAKE_CXX_FLAGS) does not count. MACRO: defined by the compiler when the
 # flag takes effect, which catches a wrapper that drops it without a word.
 # REFUSED: what else says the tool did not take them. What is refused is
-# added to the list flacorine_refused.
+# put in flacorine_refused; once a flag is, the others are not probed.
 include(CheckCXXSourceCompiles)
 function(flacorine_require name)
+    if(flacorine_refused)
+        return()
+    endif()
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "MACRO" "COMPILE;LINK;REFUSED")
     set(source
         [[
@@ -219,8 +222,7 @@ int main(int argc, char** argv)
         string(REPLACE "LINKER:" "" link "${link}")
         string(REPLACE "," " " link "${link}")
         string(STRIP "${flags} ${link}" flags)
-        list(APPEND flacorine_refused "${flags}")
-        set(flacorine_refused "${flacorine_refused}" PARENT_SCOPE)
+        set(flacorine_refused "${flags}" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -252,7 +254,6 @@ else()
     flacorine_require(RELRO LINK ${flacorine_program_link_options} REFUSED "-z (relro|now) ignored")
 endif()
 if(flacorine_refused)
-    list(JOIN flacorine_refused ", " flacorine_refused)
     flacorine_without_hardening(
         refused "the compiler or the linker does not take ${flacorine_refused}: a program built with it fails, or "
         "they say that they refuse, ignore or do not use it. Every ${flacorine_kind} program must have it "

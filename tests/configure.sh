@@ -11,9 +11,9 @@
 # TARGET (linux, linux-big-endian or windows) and KIND (its kind of target
 # for the hardening table, or "off"). After "--", the emulator that runs
 # its programs, if any. CASE is one of:
-#   defaults         nothing given: tests on, developer mode off, and no
-#                    -Wall or -Werror on any source
-#   release-default  no build type given: the build is Release
+#   defaults         nothing given: a Release build where the generator
+#                    takes one build type, tests on, developer mode off, and
+#                    no -Wall or -Werror on any source
 #   no-googletest    tests on and no GoogleTest: configuring stops and
 #                    names the package to install
 #   subproject       a parent adds the project with add_subdirectory: its
@@ -84,9 +84,10 @@ built() {
     [[ $TARGET == windows ]] && path+=.exe
     printf '%s\n' "$path"
 }
-# build_scratch CONFIG: builds the scratch tree, verbose: sets output.
+# build_scratch CONFIG [ARG...]: builds the scratch tree, verbose: sets
+# output.
 build_scratch() {
-    output=$(cmake --build "$build" --config "$1" --verbose 2>&1) || fail "building $build failed: $output"
+    output=$(cmake --build "$build" --config "$1" --verbose "${@:2}" 2>&1) || fail "building $build failed: $output"
 }
 # says_unhardened KIND: fails unless the configure's output says, in one line,
 # that the kind's hardening is not known here.
@@ -113,6 +114,10 @@ case $case in
 defaults)
     configure "$SOURCE_DIR"
     [[ $status -eq 0 ]] || fail "configuring with nothing given failed: $output"
+    if [[ $MULTI_CONFIG != 1 ]]; then
+        [[ "$(cache CMAKE_BUILD_TYPE)" == Release ]] ||
+            fail "a build with no build type given is '$(cache CMAKE_BUILD_TYPE)', not Release"
+    fi
     [[ "$(cache BUILD_TESTING)" == ON ]] || fail "with nothing given, BUILD_TESTING is '$(cache BUILD_TESTING)', not ON"
     [[ "$(cache FLACORINE_DEVELOPER_MODE)" == OFF ]] ||
         fail "with nothing given, FLACORINE_DEVELOPER_MODE is '$(cache FLACORINE_DEVELOPER_MODE)', not OFF"
@@ -123,19 +128,16 @@ defaults)
         tr ' ' '\n' | grep -Ex -- '-Wall|-Werror' | sort -u | tr '\n' ' ') || true
     [[ -z $warnings ]] || fail "with nothing given, sources are compiled with ${warnings% }"
     ;;
-release-default)
-    configure "$SOURCE_DIR" -DBUILD_TESTING=OFF
-    [[ $status -eq 0 ]] || fail "configuring failed: $output"
-    [[ "$(cache CMAKE_BUILD_TYPE)" == Release ]] ||
-        fail "a build with no build type given is '$(cache CMAKE_BUILD_TYPE)', not Release"
-    ;;
 no-googletest)
     configure "$SOURCE_DIR" -DBUILD_TESTING=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DFLACORINE_GTEST_SOURCE_DIR=
     [[ $status -ne 0 ]] || fail "configuring with tests on and no GoogleTest did not stop"
     [[ $output == *libgtest-dev* ]] || fail "the stop without GoogleTest does not name the package to install: $output"
     ;;
 subproject)
-    configure "$SOURCE_DIR/tests/consumer" -DFLACORINE_SOURCE_DIR="$SOURCE_DIR"
+    # A multi-configuration consumer builds this tree's configuration.
+    configurations=()
+    [[ $MULTI_CONFIG == 1 ]] && configurations=(-DCMAKE_CONFIGURATION_TYPES="$CONFIG")
+    configure "$SOURCE_DIR/tests/consumer" -DFLACORINE_SOURCE_DIR="$SOURCE_DIR" "${configurations[@]}"
     [[ $status -eq 0 ]] || fail "configuring the consumer failed: $output"
     [[ -z "$(cache CMAKE_BUILD_TYPE)" ]] || fail "the consumer's build type became '$(cache CMAKE_BUILD_TYPE)'"
     for option in BUILD_TESTING FLACORINE_DEVELOPER_MODE; do
@@ -216,7 +218,6 @@ fortify)
     done
     # What a first configuration that failed may leave: a Release with no
     # optimisation, where fortifying does nothing.
-    fresh
     if [[ $MULTI_CONFIG == 1 ]]; then release=-DCMAKE_CONFIGURATION_TYPES=Release; else release=-DCMAKE_BUILD_TYPE=Release; fi
     configure "$SOURCE_DIR" -DBUILD_TESTING=OFF "$release" -DCMAKE_CXX_FLAGS_RELEASE=
     [[ $status -ne 0 ]] || fail "a Release build with empty CMAKE_CXX_FLAGS_RELEASE configured, fortified and not optimised"
@@ -240,7 +241,7 @@ unknown-architecture)
     configure "$SOURCE_DIR/tests/consumer" --toolchain "$toolchain" -DFLACORINE_SOURCE_DIR="$SOURCE_DIR"
     [[ $status -eq 0 ]] || fail "configuring a consumer for mips64el failed: $output"
     says_unhardened linux-mips64el-gcc
-    build_scratch Release
+    build_scratch Release --target consumer
     stops_when_asked --toolchain "$toolchain"
     ;;
 unknown-system)
@@ -270,10 +271,8 @@ EOF
     [[ $status -eq 0 ]] || fail "as a subproject, a refused flag stopped the parent's configure: $output"
     grep -Eq '^-- Hardening: none for .*does not take -fstack-protector-strong' <<<"$output" ||
         fail "as a subproject, the refused flag is not said: $output"
-    build_scratch "$CONFIG"
-    fresh
-    configure "$SOURCE_DIR/tests/consumer" -DCMAKE_CXX_COMPILER="$WORK/c++" -DFLACORINE_SOURCE_DIR="$SOURCE_DIR" \
-        -DFLACORINE_HARDENING=ON
+    build_scratch "$CONFIG" --target consumer
+    configure "$SOURCE_DIR/tests/consumer" -DCMAKE_CXX_COMPILER="$WORK/c++" -DFLACORINE_HARDENING=ON
     [[ $status -ne 0 ]] || fail "as a subproject asked for hardening, a refused flag did not stop"
     ;;
 *) fail "unknown case $case" ;;

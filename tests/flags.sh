@@ -85,8 +85,9 @@ debian() {
     else
         [[ $relro == no ]] || differ+=("the row has relro, Debian links with '${link% }'")
     fi
-    if DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening |
-        awk '$1 == "Feature:" { feature = $2 } $1 == "Enabled:" && feature == "pie" { exit $2 != "yes" }'; then
+    local features
+    features=$(DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --query-features hardening)
+    if awk '$1 == "Feature:" { feature = $2 } $1 == "Enabled:" && feature == "pie" { pie = $2 } END { exit pie != "yes" }' <<<"$features"; then
         [[ $pie == yes ]] || differ+=("Debian builds a PIE, the row has no pie")
     else
         [[ $pie == no ]] || differ+=("the row has pie, Debian builds no PIE")

@@ -116,7 +116,8 @@ if [[ $magic == 7f454c46 ]]; then
     fi
     if has stack-protector; then
         need_probe
-        if ! "$READELF" -sW --dyn-syms "$probe" | grep -Eq '(^|[^_[:alnum:]])__stack_chk_fail(_local)?([^_[:alnum:]]|$)'; then
+        symbols=$("$READELF" -sW --dyn-syms "$probe")
+        if ! grep -Eq '(^|[^_[:alnum:]])__stack_chk_fail(_local)?([^_[:alnum:]]|$)' <<<"$symbols"; then
             wrong+=("no stack protector: the probe built with its settings, $probe, never calls __stack_chk_fail")
         fi
     fi
