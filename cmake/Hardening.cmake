@@ -1,15 +1,14 @@
 # Hardening of the project's programs as Debian hardens its own: the
 # flags that Debian 13's dpkg-buildflags gives an amd64 package, on each
-# kind of target in the table below that has them. For the kind being
-# built every flag of its row is required: when the compiler or the linker
-# refuses one, configuring stops, says which, and says how to build without
-# hardening. A row leaves out only what its kind does not have by design.
-# tests/hardening-table.sh holds what each kind's program must show, and
-# the checks compare the build with it.
+# kind of target in the table below that has them. A kind that has a row
+# gets every flag of it, or none: a flag that the compiler or the linker
+# refuses is said, by name. A row leaves out only what its kind does not
+# have by design. tests/hardening-table.sh holds what each kind's program
+# must show, and the checks compare the build with it.
 #
 # FLACORINE_HARDENING (CMakeLists.txt) says how hard to insist:
-#   AUTO  the default. A kind with a row gets all of it, and a flag that the
-#         compiler or the linker refuses stops the configuration. A kind
+#   AUTO  the default. For a kind with a row, a refused flag stops the
+#         configuration, and says how to build without hardening. A kind
 #         without a row is built without hardening, and the configuration
 #         says so in one line. As another project's subproject nothing about
 #         hardening stops the parent's configuration: what cannot be had is
