@@ -1,17 +1,31 @@
 # Hardening of the project's programs as Debian hardens its own: the
 # flags that Debian 13's dpkg-buildflags gives an amd64 package, on each
-# kind of target in the table below that has them. For the kind being
-# built every flag of its row is required: when the compiler or the linker
-# refuses one, configuring stops, says which, and says how to build without
-# hardening. A row leaves out only what its kind does not have by design.
-# tests/hardening-table.sh holds what each kind's program must show, and
-# the checks compare the build with it.
+# kind of target in the table below that has them. A kind that has a row
+# gets every flag of it, or none: a flag that the compiler or the linker
+# refuses is said, by name. A row leaves out only what its kind does not
+# have by design. tests/hardening-table.sh holds what each kind's program
+# must show, and the checks compare the build with it.
+#
+# FLACORINE_HARDENING (CMakeLists.txt) says how hard to insist:
+#   AUTO  the default. For a kind with a row, a refused flag stops the
+#         configuration, and says how to build without hardening. A kind
+#         without a row is built without hardening, and the configuration
+#         says so in one line. As another project's subproject nothing about
+#         hardening stops the parent's configuration: what cannot be had is
+#         left out, all of it, and said.
+#   ON    asked for: a kind without a row stops too, subproject or not.
+#   OFF   no hardening.
 #
 # Sets FLACORINE_HARDENING_KIND, the kind's name, for the tests: "off"
-# when FLACORINE_HARDENING is.
+# whenever the build is not hardened.
 
 set(FLACORINE_HARDENING_KIND off)
-if(NOT FLACORINE_HARDENING)
+string(TOUPPER "${FLACORINE_HARDENING}" flacorine_asked)
+if(flacorine_asked STREQUAL "AUTO")
+    set(flacorine_asked FALSE)
+elseif(FLACORINE_HARDENING)
+    set(flacorine_asked TRUE)
+else()
     message(STATUS "Hardening: off (FLACORINE_HARDENING)")
     return()
 endif()
@@ -19,7 +33,9 @@ endif()
 # The kind: linux-ARCH-gcc or linux-ARCH-clang, ARCH being Debian's name
 # for the architecture, or mingw-w64-CPU. The architecture is read from the
 # multiarch triplet that CMake finds in the compiler's library directories,
-# which knows armel from armhf, and otherwise from the processor.
+# which knows armel from armhf, and otherwise from the processor. Another
+# target is named after its system, processor and compiler, for the
+# message that says it has no row.
 set(flacorine_kind "")
 if(MINGW AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     set(flacorine_kind "mingw-w64-${CMAKE_SYSTEM_PROCESSOR}")
@@ -29,7 +45,8 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(G
         pair IN
         ITEMS "x86_64-linux-gnu|amd64" "i386-linux-gnu|i386" "aarch64-linux-gnu|arm64"
               "arm-linux-gnueabi|armel" "arm-linux-gnueabihf|armhf" "powerpc64le-linux-gnu|ppc64el"
-              "riscv64-linux-gnu|riscv64" "s390x-linux-gnu|s390x" "m68k-linux-gnu|m68k")
+              "riscv64-linux-gnu|riscv64" "s390x-linux-gnu|s390x" "m68k-linux-gnu|m68k"
+              "mips64el-linux-gnuabi64|mips64el" "mipsel-linux-gnu|mipsel" "powerpc-linux-gnu|powerpc")
         string(REPLACE "|" ";" pair "${pair}")
         list(GET pair 0 triplet)
         if(CMAKE_CXX_LIBRARY_ARCHITECTURE STREQUAL triplet)
@@ -48,14 +65,39 @@ elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "^(G
             endif()
         endforeach()
     endif()
-    if(flacorine_arch)
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            set(flacorine_kind "linux-${flacorine_arch}-gcc")
+    if(NOT flacorine_arch)
+        if(CMAKE_CXX_LIBRARY_ARCHITECTURE)
+            set(flacorine_arch "${CMAKE_CXX_LIBRARY_ARCHITECTURE}")
         else()
-            set(flacorine_kind "linux-${flacorine_arch}-clang")
+            set(flacorine_arch "${CMAKE_SYSTEM_PROCESSOR}")
         endif()
     endif()
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set(flacorine_kind "linux-${flacorine_arch}-gcc")
+    else()
+        set(flacorine_kind "linux-${flacorine_arch}-clang")
+    endif()
+else()
+    set(flacorine_kind ${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_CXX_COMPILER_ID})
+    list(JOIN flacorine_kind "-" flacorine_kind)
+    string(TOLOWER "${flacorine_kind}" flacorine_kind)
 endif()
+
+set(flacorine_off "Configure with -DFLACORINE_HARDENING=OFF to build without hardening.")
+# Where hardening cannot be had, said by the words that follow WHY: stops
+# when it was asked for, and for a kind with a row (WHY is not "unknown") in
+# the project being built; otherwise says so and leaves this file, the
+# build unhardened. A macro, so that its return() leaves the file.
+macro(flacorine_without_hardening why)
+    string(CONCAT flacorine_reason ${ARGN})
+    if(flacorine_asked OR (PROJECT_IS_TOP_LEVEL AND NOT "${why}" STREQUAL "unknown"))
+        message(FATAL_ERROR "Hardening: ${flacorine_reason} ${flacorine_off}")
+    endif()
+    message(STATUS "Hardening: none for ${flacorine_kind} (${CMAKE_CXX_COMPILER_ID} "
+                   "${CMAKE_CXX_COMPILER_VERSION}): ${flacorine_reason}")
+    set(FLACORINE_HARDENING_KIND off)
+    return()
+endmacro()
 
 # Every kind: the stack protector, format strings checked, and in the
 # optimised configurations (glibc's checks need optimisation) the fortified
@@ -100,14 +142,13 @@ foreach(row IN LISTS flacorine_hardening_table)
         set(flacorine_kind_flags ${row})
     endif()
 endforeach()
-set(flacorine_off "Configure with -DFLACORINE_HARDENING=OFF to build without hardening.")
 if(NOT flacorine_found)
-    if(NOT flacorine_kind)
-        set(flacorine_kind "${CMAKE_SYSTEM_NAME} ${CMAKE_SYSTEM_PROCESSOR}")
+    if(flacorine_asked)
+        message(FATAL_ERROR "Hardening: cmake/Hardening.cmake has no row for this kind of target "
+                            "(${flacorine_kind}, ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}), so "
+                            "it cannot say what its program must have. ${flacorine_off}")
     endif()
-    message(FATAL_ERROR "Hardening: cmake/Hardening.cmake has no row for this kind of target "
-                        "(${flacorine_kind}, ${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}), so "
-                        "it cannot say what its program must have. ${flacorine_off}")
+    flacorine_without_hardening(unknown "its hardening is not known here (cmake/Hardening.cmake has no row for it)")
 endif()
 
 set(flacorine_compile_flags -fstack-protector-strong ${flacorine_kind_flags} -Wformat -Werror=format-security)
@@ -128,9 +169,13 @@ endif()
 # about other flags (Clang's "argument unused" for -Wl,-O1 in
 # CMAKE_CXX_FLAGS) does not count. MACRO: defined by the compiler when the
 # flag takes effect, which catches a wrapper that drops it without a word.
-# REFUSED: what else says the tool did not take them.
+# REFUSED: what else says the tool did not take them. What is refused is
+# put in flacorine_refused; once a flag is, the others are not probed.
 include(CheckCXXSourceCompiles)
 function(flacorine_require name)
+    if(flacorine_refused)
+        return()
+    endif()
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "MACRO" "COMPILE;LINK;REFUSED")
     set(source
         [[
@@ -176,16 +221,11 @@ int main(int argc, char** argv)
         string(REPLACE "LINKER:" "" link "${link}")
         string(REPLACE "," " " link "${link}")
         string(STRIP "${flags} ${link}" flags)
-        message(
-            FATAL_ERROR
-                "Hardening: the compiler or the linker does not take ${flags}: a program built with it "
-                "fails, or they say that they refuse, ignore or do not use it. Every ${FLACORINE_HARDENING_KIND} "
-                "program must have it (the table in cmake/Hardening.cmake). Their messages are in the "
-                "configure log under ${CMAKE_BINARY_DIR}/CMakeFiles. ${flacorine_off}")
+        set(flacorine_refused "${flags}" PARENT_SCOPE)
     endif()
 endfunction()
 
-set(FLACORINE_HARDENING_KIND "${flacorine_kind}")
+set(flacorine_refused "")
 flacorine_require(STACK_PROTECTOR COMPILE -fstack-protector-strong MACRO __SSP_STRONG__)
 foreach(flag IN LISTS flacorine_kind_flags)
     string(REGEX REPLACE "^-f|-protection$" "" name "${flag}")
@@ -206,16 +246,59 @@ if(MINGW)
     flacorine_require(DYNAMICBASE_NXCOMPAT LINK ${flacorine_program_link_options})
 else()
     # What CMake's check_pie_supported would find, but not failed by what
-    # the compiler says about the user's flags; CMake links a program as a
-    # PIE where this variable says it can.
+    # the compiler says about the user's flags.
     flacorine_require(PIE COMPILE ${CMAKE_CXX_COMPILE_OPTIONS_PIE} LINK ${CMAKE_CXX_LINK_OPTIONS_PIE}
                       MACRO __PIE__)
-    set(CMAKE_CXX_LINK_PIE_SUPPORTED TRUE)
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     set(flacorine_program_link_options "LINKER:-z,relro,-z,now")
     flacorine_require(RELRO LINK ${flacorine_program_link_options} REFUSED "-z (relro|now) ignored")
 endif()
+if(flacorine_refused)
+    flacorine_without_hardening(
+        refused "the compiler or the linker does not take ${flacorine_refused}: a program built with it fails, or "
+        "they say that they refuse, ignore or do not use it. Every ${flacorine_kind} program must have it "
+        "(the table in cmake/Hardening.cmake). Their messages are in the configure log under "
+        "${CMAKE_BINARY_DIR}/CMakeFiles.")
+endif()
 
+# The fortified functions need optimisation: glibc warns and does without
+# them when the compiler does not optimise. So every optimised build type
+# that this tree builds must have an optimisation level in effect, its
+# last -O not -O0, in CMAKE_CXX_FLAGS and its own flags: a cache that a
+# failed first configuration left with empty CMAKE_CXX_FLAGS_RELEASE has
+# none.
+get_property(flacorine_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(flacorine_multi_config)
+    set(flacorine_configs ${CMAKE_CONFIGURATION_TYPES})
+else()
+    set(flacorine_configs ${CMAKE_BUILD_TYPE})
+endif()
+foreach(config IN LISTS flacorine_configs)
+    string(TOUPPER "${config}" upper)
+    if(NOT upper MATCHES "^(RELEASE|RELWITHDEBINFO|MINSIZEREL)$")
+        continue()
+    endif()
+    separate_arguments(words NATIVE_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${upper}}")
+    set(level "")
+    foreach(word IN LISTS words)
+        if(word MATCHES "^-O")
+            set(level "${word}")
+        endif()
+    endforeach()
+    if(level STREQUAL "" OR level STREQUAL "-O0")
+        flacorine_without_hardening(
+            unoptimised "a ${config} build fortifies its functions, which needs optimisation, and its flags have no "
+            "optimisation level (CMAKE_CXX_FLAGS '${CMAKE_CXX_FLAGS}', CMAKE_CXX_FLAGS_${upper} "
+            "'${CMAKE_CXX_FLAGS_${upper}}'). Give CMAKE_CXX_FLAGS_${upper} one, or configure a fresh build "
+            "tree, where CMake sets its defaults.")
+    endif()
+endforeach()
+
+set(FLACORINE_HARDENING_KIND "${flacorine_kind}")
+if(NOT MINGW)
+    # CMake links a program as a PIE where this variable says it can.
+    set(CMAKE_CXX_LINK_PIE_SUPPORTED TRUE)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
 target_compile_options(
     flacorine_settings INTERFACE ${flacorine_compile_flags}
                                  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE>"

@@ -30,7 +30,8 @@ foreach(case IN LISTS flacorine_cases)
         Package.${case} package.sh ${script_case} "${flacorine_package}" ${flacorine_target}
         LABEL package EMULATOR
         ENVIRONMENT "VERSION=${PROJECT_VERSION}" "MAINTAINER=${FLACORINE_PACKAGE_MAINTAINER}"
-                    "KIND=${FLACORINE_HARDENING_KIND}" "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}")
+                    "KIND=${FLACORINE_HARDENING_KIND}" "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}"
+                    "PROBE=$<TARGET_FILE:flacorine_hardening_probe>")
 endforeach()
 # The package is for the architecture the build states (ExpectedTarget.cmake).
 set_property(TEST Package.Contents APPEND PROPERTY ENVIRONMENT "ARCH=${FLACORINE_EXPECTED_ARCH}")

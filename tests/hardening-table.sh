@@ -6,7 +6,8 @@
 # KIND, as cmake/Hardening.cmake names the target and the tests' setup
 # passes it on: linux-ARCH-gcc or linux-ARCH-clang, ARCH being Debian's
 # name for the architecture, or mingw-w64-CPU (GCC). "off" names a build
-# made with -DFLACORINE_HARDENING=OFF: it has no row.
+# that is not hardened (-DFLACORINE_HARDENING=OFF, or a kind without a
+# row): it has no row, and claims nothing.
 #
 # Compile flags: those that leave no trace in the program, checked on the
 # compile command of every source of src/. "fortify" stands for
@@ -17,13 +18,16 @@
 # Program: what program.sh checks on the program itself, stripped or not.
 #   pie              ELF: a position-independent executable
 #   relro            ELF: a GNU_RELRO segment and BIND_NOW, full RELRO
-#   stack-protector  it calls the stack protector's handler. ELF:
+#   stack-protector  a frame that needs a canary gets one: the probe built
+#                    with the program's settings (tests/HardeningProbe.cpp)
+#                    calls the stack protector's handler. ELF:
 #                    __stack_chk_fail among its (dynamic) symbols. PE
 #                    (static, so no import to see): its code compares a
 #                    frame's canary with the guard before returning
-#   ibt              x86 ELF: most of the functions that .eh_frame lists
-#                    begin with endbr, the landing pad of -fcf-protection.
-#                    Not all: a local function called only directly has
+#   ibt              x86 ELF: every function whose address the program
+#                    holds (main's, at least) begins with endbr, the
+#                    landing pad of -fcf-protection. Not every function: a
+#                    local one called only directly, as LTO leaves most, has
 #                    none. The program's own mark (.note.gnu.property)
 #                    needs every object linked to have it, and Debian 12's
 #                    C start files have not
@@ -57,6 +61,46 @@ linux-s390x-clang   | -fstack-protector-strong -fstack-clash-protection -Wformat
 linux-m68k-gcc      | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | pie relro stack-protector
 mingw-w64-i686      | -fstack-protector-strong -Wformat -Werror=format-security fortify                                          | dynamicbase nxcompat stack-protector
 '
+
+# What the table gives that Debian's dpkg-buildflags (with
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all, for the kind's architecture) does
+# not, and the other way, by kind; flags.sh debian holds the table to
+# Debian with these alone. Measured with dpkg 1.21.23 (Debian 12) and
+# 1.22.22 (Debian 13). The table goes beyond Debian where the compiler
+# implements a flag that Debian turns on only elsewhere; it leaves out the
+# arm64 branch protection, which Debian added with 1.22.0.
+# shellcheck disable=SC2034 # for flags.sh
+debian_beyond='
+linux-i386-gcc    -fstack-clash-protection -fcf-protection
+linux-ppc64el-gcc -fstack-clash-protection
+linux-s390x-gcc   -fstack-clash-protection
+'
+# shellcheck disable=SC2034 # for flags.sh
+debian_left_out='
+linux-arm64-gcc   -mbranch-protection=standard
+'
+# What dpkg before 1.22.0 (Debian 12) does not give yet, by architecture:
+# it has no stackclash or branch feature.
+# shellcheck disable=SC2034 # for flags.sh
+debian_before_1_22='
+amd64 -fstack-clash-protection -fcf-protection
+arm64 -fstack-clash-protection -mbranch-protection=standard
+armel -fstack-clash-protection
+armhf -fstack-clash-protection
+'
+
+# table_words TABLE NAME: the words after NAME's line in TABLE, one a line.
+table_words() {
+    awk -v name="$2" '$1 == name { for (i = 2; i <= NF; i++) print $i }' <<<"$1"
+}
+
+# hardening_all_flags: the array ALL_FLAGS, every compile flag of every row,
+# fortify spelt out: what a build that claims no hardening must not add.
+# shellcheck disable=SC2034 # for the scripts that source this file
+hardening_all_flags() {
+    mapfile -t ALL_FLAGS < <(cut -s -d'|' -f2 <<<"$hardening_table" | tr ' ' '\n' |
+        sed 's/^fortify$/-U_FORTIFY_SOURCE\n-D_FORTIFY_SOURCE=2/' | awk 'NF && !seen[$0]++')
+}
 
 # hardening_row KIND: the arrays ROW_FLAGS and ROW_PROGRAM, from KIND's row;
 # both empty for "off". Fails for a kind the table does not have.
