@@ -331,6 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Volume maximum de la bouteille -5\n"
                                   "Volume contenu dans bouteille 0.5\n"
                                   "La bouteille est ferm\303\251e"},
+                      DisplayCase{"NegativeZeroContent", bouteille(3.0F, -0.0F, true),
+                                  "Volume maximum de la bouteille 3\n"
+                                  "Volume contenu dans bouteille -0\n"
+                                  "La bouteille est ouverte\n"},
                       DisplayCase{"SixSignificantDigits", bouteille(1234567.0F, 0.1F, true),
                                   "Volume maximum de la bouteille 1.23457e+06\n"
                                   "Volume contenu dans bouteille 0.1\n"
