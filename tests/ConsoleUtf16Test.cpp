@@ -15,7 +15,7 @@ namespace {
 
 // Stands for the console: keeps every write it is given, and what it
 // wrote of it. Like a console it may write fewer units than it is given,
-// and it can refuse a write after a number of them.
+// and it can refuse a write after a number of them, or one write alone.
 class ConsoleEnregistree {
 public:
     static constexpr std::size_t kSansLimite = std::numeric_limits<std::size_t>::max();
@@ -26,12 +26,14 @@ public:
 
     // Refuses every write after the first ecritures.
     void refuserApres(std::size_t ecritures) { avantRefus_ = ecritures; }
+    // Refuses the write numbered numero, counting from 1, and no other.
+    void refuserSeulement(std::size_t numero) { seuleRefusee_ = numero; }
 
     TamponConsole::Ecriture ecriture()
     {
         return [this](std::wstring_view unites) -> std::size_t {
             demandes_.emplace_back(unites);
-            if (demandes_.size() > avantRefus_) {
+            if (demandes_.size() > avantRefus_ || demandes_.size() == seuleRefusee_) {
                 return 0;
             }
             const std::size_t ecrites = std::min(unites.size(), parEcriture_);
@@ -48,6 +50,7 @@ public:
 private:
     std::size_t parEcriture_;
     std::size_t avantRefus_ = kSansLimite;
+    std::size_t seuleRefusee_ = 0;
     std::wstring texte_;
     std::vector<std::wstring> demandes_;
 };
@@ -356,6 +359,24 @@ TEST_P(TamponConsoleTest, ConsoleRefusingAfterAPartMakesTheStreamBad)
     GetParam().ecrire(flux);
     EXPECT_TRUE(flux.bad());
     EXPECT_EQ(console.texte(), L"La bouteil");
+}
+
+// Text the console refused is dropped: once the stream is cleared, the
+// next flush shows only what came after it.
+TEST(TamponConsoleRefus, RefusedTextIsNotWrittenLater)
+{
+    ConsoleEnregistree console;
+    console.refuserSeulement(1);
+    TamponConsole tampon(console.ecriture());
+    std::ostream flux(&tampon);
+
+    flux << "perdu" << std::flush;
+    ASSERT_TRUE(flux.bad());
+    flux.clear();
+    flux << "vu" << std::flush;
+
+    EXPECT_TRUE(flux.good());
+    EXPECT_EQ(console.texte(), L"vu");
 }
 
 INSTANTIATE_TEST_SUITE_P(

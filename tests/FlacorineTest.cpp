@@ -77,12 +77,18 @@ TEST(FillAndEmpty, ClosedBottleRefusesEveryAmountAndStaysUnchanged)
 
 TEST(FillAndEmpty, RefuseInvalidAmountsAndStayUnchanged)
 {
-    const Flacorine avant = bouteille(3.0F, 1.0F, true);
-    for (const float quantite : {-1.0F, -kTiny, -kInf, kNaN, kInf}) {
-        Flacorine flacorine = avant;
-        EXPECT_FALSE(remplirBouteille(flacorine, quantite)) << quantite;
-        EXPECT_FALSE(viderBouteille(flacorine, quantite)) << quantite;
-        EXPECT_TRUE(memeEtat(flacorine, avant)) << quantite;
+    // Infinite bottles too: there an infinite amount fits, and only the
+    // check that it is finite refuses it.
+    for (const Flacorine avant :
+         {bouteille(3.0F, 1.0F, true), bouteille(kInf, 0.0F, true), bouteille(kInf, kInf, true)}) {
+        for (const float quantite : {-1.0F, -kTiny, -kInf, kNaN, kInf}) {
+            SCOPED_TRACE(::testing::Message() << quantite << " and {" << avant.volumeMax << ", "
+                                              << avant.volumeContenu << "}");
+            Flacorine flacorine = avant;
+            EXPECT_FALSE(remplirBouteille(flacorine, quantite));
+            EXPECT_FALSE(viderBouteille(flacorine, quantite));
+            EXPECT_TRUE(memeEtat(flacorine, avant));
+        }
     }
 }
 
@@ -325,6 +331,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Volume maximum de la bouteille -5\n"
                                   "Volume contenu dans bouteille 0.5\n"
                                   "La bouteille est ferm\303\251e"},
+                      DisplayCase{"NegativeZeroContent", bouteille(3.0F, -0.0F, true),
+                                  "Volume maximum de la bouteille 3\n"
+                                  "Volume contenu dans bouteille -0\n"
+                                  "La bouteille est ouverte\n"},
                       DisplayCase{"SixSignificantDigits", bouteille(1234567.0F, 0.1F, true),
                                   "Volume maximum de la bouteille 1.23457e+06\n"
                                   "Volume contenu dans bouteille 0.1\n"
