@@ -3,7 +3,7 @@
 # status 0, and GoogleTest's own verdict that one test ran and passed.
 # Either alone can lie. A program that reported its test passed can still
 # fail at its exit (a leak report, a crash in a destructor) with status 1;
-# Wine gives status 0 to a program that was killed, and that program never
+# Wine may give status 0 to a program that was killed, and that program never
 # gives its verdict; a filter that matches no test exits 0 with "0 tests".
 #
 #   bash unit.sh -- [EMULATOR...] PROGRAM ARG...
