@@ -305,7 +305,8 @@ workflows)
 test-names)
     [[ -n ${BINARY_DIR:-} && -f $BINARY_DIR/CTestTestfile.cmake ]] ||
         fail "BINARY_DIR names no build tree with tests: ${BINARY_DIR:-unset}"
-    "$ctest" --test-dir "$BINARY_DIR" -N | sed -n 's/^ *Test *#[0-9]*: //p' >"$WORK/names"
+    # A multi-config tree lists its tests for one configuration.
+    "$ctest" --test-dir "$BINARY_DIR" ${CONFIG:+-C "$CONFIG"} -N | sed -n 's/^ *Test *#[0-9]*: //p' >"$WORK/names"
     [[ -s $WORK/names ]] || fail "ctest lists no test in $BINARY_DIR"
     # The word after each -R or --tests-regex of a ctest command.
     shell_text | grep '^README\.md:' | grep -o '^[^|]*|\|ctest [^|&;`]*' |
