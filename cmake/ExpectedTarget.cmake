@@ -12,9 +12,11 @@
 # nothing.
 #
 # FLACORINE_EXPECTED_PURPOSE, what else the build is for, a list of: werror
-# (warnings are errors), sanitize (the programs run under AddressSanitizer
-# and UndefinedBehaviorSanitizer), lint (clang-tidy and cppcheck fail the
-# build on a finding).
+# (warnings are errors), plain (a user's build: no warnings imposed, as a
+# distribution builds the package), sanitize (the programs run under
+# AddressSanitizer and UndefinedBehaviorSanitizer), lint (clang-tidy and
+# cppcheck fail the build on a finding), memcheck (the demonstration runs
+# under valgrind's memcheck too).
 #
 # Sets FLACORINE_EXPECTED_ARCH, Debian's name for the architecture or win32
 # (empty: none known), and FLACORINE_EXPECTED_FAMILY, gcc or clang (empty:
@@ -26,7 +28,7 @@ set(FLACORINE_EXPECTED_TARGET
     CACHE STRING "What the build makes: linux-ARCH[-gcc|-clang] (ARCH host: this machine's) or mingw-w64-i686")
 set(FLACORINE_EXPECTED_PURPOSE
     ""
-    CACHE STRING "What else the build is for: a list of werror, sanitize, lint")
+    CACHE STRING "What else the build is for: a list of werror, plain, sanitize, lint, memcheck")
 
 set(flacorine_expected "${FLACORINE_EXPECTED_TARGET}")
 if(flacorine_expected STREQUAL "" AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
@@ -58,10 +60,14 @@ if(FLACORINE_EXPECTED_ARCH STREQUAL "host")
 endif()
 
 foreach(purpose IN LISTS FLACORINE_EXPECTED_PURPOSE)
-    if(NOT purpose MATCHES "^(werror|sanitize|lint)$")
-        message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE names '${purpose}': a list of werror, sanitize and lint")
+    if(NOT purpose MATCHES "^(werror|plain|sanitize|lint|memcheck)$")
+        message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE names '${purpose}': "
+                            "a list of werror, plain, sanitize, lint and memcheck")
     endif()
 endforeach()
+if("werror" IN_LIST FLACORINE_EXPECTED_PURPOSE AND "plain" IN_LIST FLACORINE_EXPECTED_PURPOSE)
+    message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE names both werror and plain: a plain build has no -Werror")
+endif()
 
 if(FLACORINE_EXPECTED_TARGET)
     set(flacorine_stated "${FLACORINE_EXPECTED_ARCH}, ${FLACORINE_EXPECTED_FAMILY}")

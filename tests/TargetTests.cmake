@@ -51,14 +51,26 @@ if(FLACORINE_EXPECTED_ARCH)
                                                          "FLACORINE_EXPECTED_ARCH=\"${FLACORINE_EXPECTED_ARCH}\"")
 endif()
 
-# What else the build is for.
-if("werror" IN_LIST FLACORINE_EXPECTED_PURPOSE)
+# What else the build is for. The warnings, either way, on the project's
+# compile commands.
+foreach(row IN ITEMS "werror|CompilesWithWarningsAsErrors" "plain|CompilesWithoutImposedWarnings")
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 purpose)
+    list(GET row 1 name)
+    if(NOT purpose IN_LIST FLACORINE_EXPECTED_PURPOSE)
+        continue()
+    endif()
     if(NOT flacorine_have_commands)
-        message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE werror is checked on compile_commands.json: "
+        message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE ${purpose} is checked on compile_commands.json: "
                             "a Makefile or Ninja generator, with CMAKE_EXPORT_COMPILE_COMMANDS on")
     endif()
-    flacorine_script_test(Build.CompilesWithWarningsAsErrors purpose.sh werror "${flacorine_compile_commands}"
-                          "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}" LABEL build ENVIRONMENT "CMAKE=${CMAKE_COMMAND}")
+    flacorine_script_test(Build.${name} purpose.sh ${purpose} "${flacorine_compile_commands}" "${PROJECT_SOURCE_DIR}"
+                          "${PROJECT_BINARY_DIR}" LABEL build ENVIRONMENT "CMAKE=${CMAKE_COMMAND}")
+endforeach()
+# The memcheck run is registered with the demonstration, before this file.
+if("memcheck" IN_LIST FLACORINE_EXPECTED_PURPOSE AND NOT TEST Demo.RunsCleanUnderMemcheck)
+    message(FATAL_ERROR "FLACORINE_EXPECTED_PURPOSE memcheck: the build does not run the demonstration under "
+                        "valgrind's memcheck (Demo.RunsCleanUnderMemcheck). Configure with -DFLACORINE_VALGRIND=ON")
 endif()
 if("sanitize" IN_LIST FLACORINE_EXPECTED_PURPOSE)
     flacorine_script_test(Build.LinksTheSanitizers purpose.sh sanitize "$<TARGET_FILE:flacorine>"

@@ -5,6 +5,10 @@
 #   CMAKE=cmake bash purpose.sh werror COMPILE_COMMANDS SOURCE_DIR BINARY_DIR
 #       every source of src/ and tests/ (in a unity build, the project's
 #       unity sources) is compiled with -Werror, no -Wno-error after it
+#   CMAKE=cmake bash purpose.sh plain COMPILE_COMMANDS SOURCE_DIR BINARY_DIR
+#       the same sources are compiled as a user's plain build: no -Werror,
+#       -Wall or -Wextra. -Werror=KIND is let through: Debian's own flags
+#       make format-security an error in every package
 #   bash purpose.sh sanitize PROGRAM...
 #       each ELF program needs the shared runtimes of AddressSanitizer and
 #       UndefinedBehaviorSanitizer (libasan, libubsan: GCC's) and calls
@@ -16,10 +20,10 @@
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
-check=${1:?usage: purpose.sh werror|sanitize|lint ...}
+check=${1:?usage: purpose.sh werror|plain|sanitize|lint ...}
 shift
 case $check in
-werror)
+werror | plain)
     commands=${1:?no compile_commands.json given}
     source_dir=${2:?no source directory given}
     binary_dir=${3:?no build directory given}
@@ -34,16 +38,29 @@ werror)
         *) continue ;;
         esac
         checked=$((checked + 1))
-        # The last of -Werror and -Wno-error wins.
-        last=""
+        # werror: the last of -Werror and -Wno-error, which wins; plain:
+        # each flag that imposes warnings.
+        found=()
         for word in "${words[@]:1}"; do
-            [[ $word == -Werror || $word == -Wno-error ]] && last=$word
+            case $check:$word in
+            werror:-Werror | werror:-Wno-error) found=("$word") ;;
+            plain:-Werror | plain:-Wall | plain:-Wextra) found+=("$word") ;;
+            esac
         done
-        [[ $last == -Werror ]] || wrong+=("$file: ${last:-no -Werror}")
+        if [[ $check == werror ]]; then
+            [[ ${found[*]-} == -Werror ]] || wrong+=("$file: ${found[*]:-no -Werror}")
+        elif [[ ${#found[@]} -gt 0 ]]; then
+            wrong+=("$file: ${found[*]}")
+        fi
     done <"$WORK/commands"
     [[ $checked -gt 0 ]] || fail "$commands lists no source of $source_dir/src or $source_dir/tests"
-    [[ ${#wrong[@]} -eq 0 ]] || fail "warnings are not errors:$(printf '\n  %s' "${wrong[@]}")"
-    note "$checked sources compiled with -Werror"
+    if [[ $check == werror ]]; then
+        [[ ${#wrong[@]} -eq 0 ]] || fail "warnings are not errors:$(printf '\n  %s' "${wrong[@]}")"
+        note "$checked sources compiled with -Werror"
+    else
+        [[ ${#wrong[@]} -eq 0 ]] || fail "warnings are imposed on a plain build:$(printf '\n  %s' "${wrong[@]}")"
+        note "$checked sources compiled without -Werror, -Wall or -Wextra"
+    fi
     ;;
 sanitize)
     [[ $# -gt 0 ]] || fail "no program given"
