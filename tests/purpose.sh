@@ -7,8 +7,9 @@
 #       unity sources) is compiled with -Werror, no -Wno-error after it
 #   CMAKE=cmake bash purpose.sh plain COMPILE_COMMANDS SOURCE_DIR BINARY_DIR
 #       the same sources are compiled as a user's plain build: no -Werror,
-#       -Wall or -Wextra. -Werror=KIND is let through: Debian's own flags
-#       make format-security an error in every package
+#       -Wall or -Wextra but those of the user's CMAKE_CXX_FLAGS (CXXFLAGS).
+#       -Werror=KIND is let through: Debian's own flags make format-security
+#       an error in every package
 #   bash purpose.sh sanitize PROGRAM...
 #       each ELF program needs the shared runtimes of AddressSanitizer and
 #       UndefinedBehaviorSanitizer (libasan, libubsan: GCC's) and calls
@@ -28,6 +29,9 @@ werror | plain)
     source_dir=${2:?no source directory given}
     binary_dir=${3:?no build directory given}
     "${CMAKE:-cmake}" -DCOMMANDS="$commands" -DOUTPUT="$WORK/commands" -P "$TESTS_DIR/commands.cmake"
+    # A user's own flags are theirs to give (CXXFLAGS, CMAKE_CXX_FLAGS*):
+    # plain holds the project to imposing none.
+    users=" $(sed -n 's/^CMAKE_CXX_FLAGS[A-Z_]*:[A-Z]*=//p' "$binary_dir/CMakeCache.txt" | tr '\n' ' ') "
     checked=0
     wrong=()
     while IFS=$'\t' read -ra words; do
@@ -44,7 +48,7 @@ werror | plain)
         for word in "${words[@]:1}"; do
             case $check:$word in
             werror:-Werror | werror:-Wno-error) found=("$word") ;;
-            plain:-Werror | plain:-Wall | plain:-Wextra) found+=("$word") ;;
+            plain:-Werror | plain:-Wall | plain:-Wextra) [[ $users == *" $word "* ]] || found+=("$word") ;;
             esac
         done
         if [[ $check == werror ]]; then
