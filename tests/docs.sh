@@ -19,7 +19,13 @@
 #   docs.sh packages       every apt-get install of the docs installs exactly
 #                          one group of docs/debian-packages.txt, every group
 #                          is installed by one, and every architecture is
-#                          added
+#                          added; every line of the list that is not blank
+#                          or a comment reads as a group (package-list.sh,
+#                          which CI reads it with too)
+#   docs.sh needs          every package that a script names in a need, or in
+#                          a "(Debian: PACKAGE)", is in docs/debian-packages.txt,
+#                          or is one of a fixed few: those every Debian has
+#                          and those a listed package depends on
 #   docs.sh apt-lists      every package of docs/debian-packages.txt is in
 #                          apt's lists: skips on a machine that has none
 #   docs.sh workflows      every `cmake --workflow --preset NAME` quoted is a
@@ -27,11 +33,16 @@
 #                          quoted; no preset is in two rows of the docs'
 #                          tables; no other command builds in a preset's
 #                          tree, out/NAME
-#   docs.sh test-names     every -R of a ctest command of README.md matches
-#                          a test of the build in BINARY_DIR, which is one
-#                          like the README's (native)
+#   docs.sh test-names     README.md runs some test by name, and every -R of
+#                          its ctest commands matches a test of the build in
+#                          BINARY_DIR, which is one like the README's (native)
+#   docs.sh labels         every -L or -LE of a ctest command of the docs, or
+#                          of a `span` that starts with one, matches a label
+#                          of the build in BINARY_DIR or one that only other
+#                          configurations have (lint, package)
 #   docs.sh links          every file a doc links to exists, and so does the
-#                          heading that its #anchor names
+#                          heading that its #anchor names; a doc may link to
+#                          nothing
 #   docs.sh quick-start    README.md's first build command comes within its
 #                          first 60 lines, after an apt-get install and
 #                          before any workflow, package or architecture
@@ -42,6 +53,8 @@
 # CMakePresets.json, with the same script as CI (.ci/presets.cmake).
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
+# shellcheck source=tests/package-list.sh
+. "$TESTS_DIR/package-list.sh"
 
 cd "$SOURCE_DIR"
 docs=(*.md)
@@ -49,6 +62,7 @@ docs=(*.md)
 cmake=${CMAKE:-cmake}
 ctest=${CTEST:-ctest}
 cpack=${CPACK:-cpack}
+list=docs/debian-packages.txt
 
 # The docs' text as "FILE:LINE:KIND:text": in a fenced block (KIND code),
 # indented in a list or not, each line, joined to the next where a backslash continues it; elsewhere
@@ -83,6 +97,55 @@ usage_options() {
                             n = split(line, word, /[ ,]+/)
                             for (i = 1; i <= n; i++) if (word[i] ~ /^--?[A-Za-z]/) {
                                 name = word[i]; sub(/\[.*/, "", name); sub(/=<.*/, "", name); print name } }'
+}
+
+# The value of each option named (-R --tests-regex ...) of a quoted ctest
+# command, as "FILE:LINE|VALUE". A `span` that starts with one of them is
+# a ctest command's options (`-L demo`).
+ctest_values() {
+    shell_text | awk -v names=" $* " '{ p = index($0, "|"); where = substr($0, 1, p - 1)
+        n = split(substr($0, p + 1), w, /[[:space:]]+/); j = 1; while (j <= n && w[j] == "") j++
+        command = index(names, " " w[j] " ") > 0
+        for (i = j; i <= n; i++) {
+            if (w[i] == "ctest") command = 1
+            else if (w[i] ~ /^(&&|\|\||\||;)$/) command = 0
+            else if (command) {
+                option = w[i]; value = ""
+                if (option ~ /^--[a-z-]+=/) { value = substr(option, index(option, "=") + 1); sub(/=.*/, "", option) }
+                else if (i < n) value = w[i + 1]
+                gsub(/["\047`;)]/, "", value)
+                if (index(names, " " option " ") && value != "") print where "|" value
+            } } }'
+}
+
+# docs/debian-packages.txt as package-list.sh reads it: its groups as
+# "NAME|PACKAGE ..." in $WORK/groups, its architectures in
+# $WORK/architectures. Fails where a line is no group, or is left out.
+read_package_list() {
+    package_groups "$list" >"$WORK/list" || fail "$list has lines (above) that are no group"
+    lines=$(grep -cvE '^[[:space:]]*(#|$)' "$list") || true
+    (($(wc -l <"$WORK/list") == lines)) ||
+        fail "$list has $lines lines that are not blank or a comment, and reads as $(wc -l <"$WORK/list") groups"
+    grep -v '^architectures|' "$WORK/list" >"$WORK/groups" || fail "$list has no group"
+    sed -n 's/^architectures|//p' "$WORK/list" >"$WORK/architectures"
+}
+
+# ctest_lists OPTION SED FILE: what ctest lists of the build in BINARY_DIR
+# given OPTION (-N, --print-labels), one a line as SED prints it. With
+# CONFIG, a multi-config tree's configuration under test.
+ctest_lists() {
+    [[ -n ${BINARY_DIR:-} && -f $BINARY_DIR/CTestTestfile.cmake ]] ||
+        fail "BINARY_DIR names no build tree with tests: ${BINARY_DIR:-unset}"
+    "$ctest" --test-dir "$BINARY_DIR" ${CONFIG:+-C "$CONFIG"} "$1" | sed -n "$2" >"$3"
+    [[ -s $3 ]] || fail "ctest $1 lists nothing in $BINARY_DIR"
+}
+
+# each_matches QUOTED KNOWN WHAT: fails unless the regex of each
+# "WHERE|REGEX" line of QUOTED matches a line of KNOWN, as ctest matches.
+each_matches() {
+    while IFS='|' read -r where regex; do
+        grep -qE -- "$regex" "$2" || fail "$where runs the tests $3 $regex, and there is none"
+    done <"$1"
 }
 
 case ${1:-} in
@@ -205,7 +268,7 @@ options)
     note "$(wc -l <"$WORK/quoted") options of cmake, ctest and cpack, each as the tool lists it"
     ;;
 packages)
-    list=docs/debian-packages.txt
+    read_package_list
     # Each apt-get install of the docs as "WHERE|pkg pkg ...": the words after
     # "install" up to the end of the command, options and a package file
     # given by its path (./out/...deb) left out.
@@ -217,8 +280,6 @@ packages)
                    if ($i ~ /\//) paths++; else if ($i !~ /^-/) words = words " " $i
                if (words != "" || (kind == "code" && !paths)) print where "|" substr(words, 2) }' >"$WORK/installs"
     [[ -s "$WORK/installs" ]] || fail "the docs hold no apt-get install"
-    sed -n '/^architectures:/d; s/^\([a-z0-9-]*\):[[:space:]]*/\1|/p' "$list" |
-        sed 's/[[:space:]]\{1,\}/ /g; s/ $//' >"$WORK/groups"
     # Every install is one group, package for package, in its order.
     cut -d'|' -f2 "$WORK/groups" >"$WORK/group-packages"
     while IFS='|' read -r where packages; do
@@ -230,20 +291,20 @@ packages)
         cut -d'|' -f2 "$WORK/installs" | grep -qxF "$packages" ||
             fail "no apt-get install of the docs installs the group $name of $list: $packages"
     done <"$WORK/groups"
-    read -ra architectures <<<"$(sed -n 's/^architectures:[[:space:]]*//p' "$list")"
+    read -ra architectures <<<"$(cat "$WORK/architectures")"
     for architecture in "${architectures[@]}"; do
         grep -qF "dpkg --add-architecture $architecture" "${docs[@]}" ||
             fail "the docs never add the architecture $architecture (dpkg --add-architecture $architecture)"
     done
     ;;
 apt-lists)
-    list=docs/debian-packages.txt
     need apt-cache apt
     need dpkg dpkg
     eval "$(apt-config shell lists Dir::State::Lists/d)"
     compgen -G "${lists:-/var/lib/apt/lists/}*_Packages*" >/dev/null ||
         skip "this machine has no apt lists to look the packages up in (apt-get update makes them)"
-    read -ra packages <<<"$(sed -n '/^architectures:/d; s/^[a-z0-9-]*:[[:space:]]*//p' "$list" | tr '\n' ' ')"
+    read_package_list
+    read -ra packages <<<"$(cut -d'|' -f2 "$WORK/groups" | tr '\n' ' ')"
     # A package of an architecture dpkg does not know here is looked up by
     # its name; one of the machine's own architecture too, as apt names it.
     known=" $(dpkg --print-foreign-architectures | tr '\n' ' ') "
@@ -303,19 +364,47 @@ workflows)
     done <"$WORK/trees"
     ;;
 test-names)
-    [[ -n ${BINARY_DIR:-} && -f $BINARY_DIR/CTestTestfile.cmake ]] ||
-        fail "BINARY_DIR names no build tree with tests: ${BINARY_DIR:-unset}"
-    # A multi-config tree lists its tests for one configuration.
-    "$ctest" --test-dir "$BINARY_DIR" ${CONFIG:+-C "$CONFIG"} -N | sed -n 's/^ *Test *#[0-9]*: //p' >"$WORK/names"
-    [[ -s $WORK/names ]] || fail "ctest lists no test in $BINARY_DIR"
-    # The word after each -R or --tests-regex of a ctest command.
-    shell_text | grep '^README\.md:' | grep -o '^[^|]*|\|ctest [^|&;`]*' |
-        awk '/\|$/ { where = substr($0, 1, length($0) - 1); next }
-             { for (i = 2; i < NF; i++) if ($i == "-R" || $i == "--tests-regex") print where "|" $(i + 1) }' >"$WORK/regexes"
-    while IFS='|' read -r where regex; do
-        grep -qE -- "$regex" "$WORK/names" || fail "$where runs the tests that match $regex, and there is none"
-    done <"$WORK/regexes"
+    ctest_lists -N 's/^ *Test *#[0-9]*: //p' "$WORK/names"
+    ctest_values -R --tests-regex | grep '^README\.md:' >"$WORK/regexes" ||
+        fail "README.md runs no test by name (ctest -R NAME), or this check no longer reads it"
+    each_matches "$WORK/regexes" "$WORK/names" "that match"
     note "each test README.md names is one of the $(wc -l <"$WORK/names") tests of the build"
+    ;;
+labels)
+    ctest_lists --print-labels 's/^  //p' "$WORK/labels"
+    # Registered only where the lint configuration or a package preset builds.
+    printf '%s\n' lint package >>"$WORK/labels"
+    ctest_values -L --label-regex -LE --label-exclude >"$WORK/quoted"
+    [[ -s $WORK/quoted ]] || fail "the docs run no tests by label (ctest -L LABEL), or this check no longer reads them"
+    each_matches "$WORK/quoted" "$WORK/labels" labelled
+    note "each of the $(wc -l <"$WORK/quoted") labels the docs quote is a label of the build's tests"
+    ;;
+needs)
+    read_package_list
+    # Those a script may need that no group names: in every Debian, or
+    # brought by the listed package after the colon.
+    base="util-linux libc-bin dpkg apt binutils:g++ groff-base:man-db binutils-mingw-w64-i686:g++-mingw-w64-i686-posix"
+    tr ' ' '\n' <<<"$(cut -d'|' -f2 "$WORK/groups")" | sed 's/:.*//' >"$WORK/listed"
+    for package in $base; do
+        [[ $package != *:* ]] || grep -qxF -- "${package#*:}" "$WORK/listed" ||
+            fail "$package: $list no longer lists ${package#*:}, which brings ${package%%:*}"
+        echo "${package%%:*}" >>"$WORK/listed"
+    done
+    # The scripts: the tests', CI's and Wine's. A need is a command of its
+    # own line; a package in "(Debian: ...)" is named, not a variable.
+    scripts=(tests/*.sh .ci/run .ci/reprotest .ci/variants cmake/wine.sh)
+    name='[a-z0-9][a-z0-9+.-]*'
+    { grep -HnoE "^[[:space:]]*need [^[:space:]]+ $name([[:space:]]|;|\$)" "${scripts[@]}" || true; } |
+        awk '{ sub(/[[:space:];]+$/, ""); match($0, /^[^:]*:[0-9]*:/); print substr($0, 1, RLENGTH - 1) "|" $NF }' >"$WORK/named"
+    { grep -HnoE "\(Debian: $name(, $name)*\)" "${scripts[@]}" || true; } |
+        awk '{ match($0, /^[^:]*:[0-9]*:/); where = substr($0, 1, RLENGTH - 1); text = substr($0, RLENGTH + 10)
+               n = split(substr(text, 1, length(text) - 1), word, /, /); for (i = 1; i <= n; i++) print where "|" word[i] }' >>"$WORK/named"
+    [[ -s $WORK/named ]] || fail "no script names a package it needs, or this check no longer reads them"
+    while IFS='|' read -r where package; do
+        grep -qxF -- "$package" "$WORK/listed" ||
+            fail "$where needs the package $package, which $list does not list: CI would not install it"
+    done <"$WORK/named"
+    note "$(wc -l <"$WORK/named") packages the scripts need, each one that $list lists or every Debian has"
     ;;
 links)
     # The anchors GitHub gives a Markdown file's headings: in lower case,
@@ -329,14 +418,16 @@ links)
     # Markdown links to a path of the source: [text](path), (path#anchor)
     # or (#anchor) within the same file.
     for doc in "${docs[@]}"; do
-        grep -o '\](\([^)#:]*\)\(#[^)]*\)\?)' "$doc" | sed 's/^](//; s/)$//' | sort -u |
-            while read -r link; do
-                target=${link%%#*}
-                [[ -z "$target" || -e "$target" ]] || fail "$doc links to $target, which does not exist"
-                [[ $link == *#* ]] || continue
-                [[ -n $target ]] || target=$doc
-                anchors "$target" | grep -qxF -- "${link#*#}" || fail "$doc links to $link: $target has no such heading"
-            done
+        # A doc with no link is none of grep's matches.
+        { grep -o '\](\([^)#:]*\)\(#[^)]*\)\?)' "$doc" || true; } | sed 's/^](//; s/)$//' | sort -u >"$WORK/links"
+        [[ -s $WORK/links ]] || note "$doc links to no file of the source"
+        while read -r link; do
+            target=${link%%#*}
+            [[ -z "$target" || -e "$target" ]] || fail "$doc links to $target, which does not exist"
+            [[ $link == *#* ]] || continue
+            [[ -n $target ]] || target=$doc
+            anchors "$target" | grep -qxF -- "${link#*#}" || fail "$doc links to $link: $target has no such heading"
+        done <"$WORK/links"
     done
     ;;
 quick-start)
@@ -348,6 +439,6 @@ quick-start)
     ! grep -nE -- '--workflow|cpack|dpkg --add-architecture|--toolchain' "$WORK/before" >&2 ||
         fail "README.md shows these before its first build command (above)"
     ;;
-*) fail "usage: $0 transcript|version|manual|cmake-minimum|options|packages|apt-lists|workflows|test-names|links|quick-start" ;;
+*) fail "usage: $0 transcript|version|manual|cmake-minimum|options|packages|needs|apt-lists|workflows|test-names|labels|links|quick-start" ;;
 esac
 note "the docs quote the $1 as kept"

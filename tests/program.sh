@@ -141,7 +141,7 @@ if [[ $magic == 7f454c46 ]]; then
         esac
     done
 elif [[ $magic == 4d5a* ]]; then
-    need "$OBJDUMP" binutils-mingw-w64
+    need "$OBJDUMP" binutils-mingw-w64-i686
     header=$("$OBJDUMP" -p -h "$program")
     # The names under "DllCharacteristics", one a line, indented.
     characteristics=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t+[A-Z_]+$/ { print $1; next } { on = 0 }' <<<"$header")
