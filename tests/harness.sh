@@ -246,8 +246,6 @@ wine)
     env WINEPREFIX="$WORK/wine/wineprefix" sleep 30 </dev/null >/dev/null 2>&1 &
     left=$!
     on_exit() { kill "$left" 2>/dev/null || true; }
-    # A signal's default would end this script without its EXIT trap.
-    trap 'exit 1' TERM INT HUP
     stop=(env WINE=true WINESERVER=true sh "$SOURCE_DIR/cmake/wine.sh" "$WORK/wine" stop)
     expect 1 "${stop[@]}"
     kill "$left"

@@ -61,6 +61,9 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+# A signal's default action would end the script without its EXIT trap, and
+# leave what on_exit stops running (a timeout's TERM, a ^C): a failure.
+trap 'exit 1' TERM INT HUP
 
 # expected_transcript windows|linux FILE: the transcript a program must
 # write, made from the golden one: on Windows, text mode ends every line
