@@ -123,7 +123,7 @@ row() {
 
 wrong=()
 units=0
-emulator_tests=()
+emulator_tests=""
 while IFS=$'\x1f' read -r name word0 word1 word2 labels skip timeout required setup cleanup; do
     read -r want_labels want_skip want_fixture want_command <<<"$(row "$name")"
     labels=$(tr ',' '\n' <<<"$labels" | sort | paste -sd, -)
@@ -149,13 +149,13 @@ while IFS=$'\x1f' read -r name word0 word1 word2 labels skip timeout required se
             wrong+=("$name: runs '$word0 $word1 $word2', not bash $TESTS_DIR/unit.sh --")
         ;;
     esac
-    [[ $name != Emulator.* ]] || emulator_tests+=("$name")
+    [[ $name != Emulator.* ]] || emulator_tests+="$name"$'\n'
 done <"$WORK/tests"
 ((units > 0)) || wrong+=("no unit test is registered")
 # The fixture is set up and cleaned up, or neither.
-[[ ${#emulator_tests[@]} -eq 0 || " ${emulator_tests[*]} " == *" Emulator.Setup "*" Emulator.Cleanup "* ||
-    " ${emulator_tests[*]} " == *" Emulator.Cleanup "*" Emulator.Setup "* ]] ||
-    wrong+=("the emulator's fixture has ${emulator_tests[*]}, not Emulator.Setup and Emulator.Cleanup")
+emulator_tests=$(sort <<<"${emulator_tests%$'\n'}" | paste -sd' ' -)
+[[ -z $emulator_tests || $emulator_tests == "Emulator.Cleanup Emulator.Setup" ]] ||
+    wrong+=("the emulator's fixture has $emulator_tests, not Emulator.Setup and Emulator.Cleanup")
 
 if [[ ${#wrong[@]} -gt 0 ]]; then
     printf '%s\n' "${wrong[@]}" >&2
