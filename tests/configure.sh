@@ -89,6 +89,22 @@ built() {
 build_scratch() {
     output=$(cmake --build "$build" --config "$1" --verbose "${@:2}" 2>&1) || fail "building $build failed: $output"
 }
+# printed FLAG REGEX: the first command of the build's output in which FLAG
+# is followed by a path that REGEX matches, one word a line, as the shell
+# reads it: a path with a space or a bracket comes quoted.
+printed() {
+    local line words i
+    while IFS= read -r line; do
+        mapfile -t words < <(xargs printf '%s\n' <<<"$line" 2>/dev/null)
+        for ((i = 0; i + 1 < ${#words[@]}; i++)); do
+            if [[ ${words[i]} == "$1" && ${words[i + 1]} =~ $2 ]]; then
+                printf '%s\n' "${words[@]}"
+                return 0
+            fi
+        done
+    done <<<"$output"
+    return 1
+}
 # says_unhardened KIND: fails unless the configure's output says, in one line,
 # that the kind's hardening is not known here.
 says_unhardened() {
@@ -152,20 +168,20 @@ subproject)
     # the hardening table, PIE and the programs' link options) but, on
     # Windows, the stack protector's run-time support that the model's
     # objects need (libssp, linked by -fstack-protector-strong).
-    compile=$(grep -E " -c [^ ]*consumer\.cpp( |$)" <<<"$output") || fail "the build printed no compile of consumer.cpp: $output"
-    link=$(grep -E " -o [^ ]*consumer(\.exe)?( |$)" <<<"$output" | grep -v -- ' -c ') || fail "the build printed no link of consumer: $output"
+    compile=$(printed -c '(^|/)consumer\.cpp$') || fail "the build printed no compile of consumer.cpp: $output"
+    link=$(printed -o '(^|/)consumer(\.exe)?$') || fail "the build printed no link of consumer: $output"
     hardening_all_flags
     settings=(-ffp-contract=off -std=c++17 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
         -Wold-style-cast -Wdouble-promotion -Werror -fPIE -fPIC "${ALL_FLAGS[@]}")
     linked=(-pie "-Wl,-z,relro,-z,now" "-Wl,--dynamicbase,--nxcompat" -fstack-protector-strong)
     [[ $TARGET == windows ]] && linked=("${linked[@]:0:3}")
-    mapfile -t words < <(xargs printf '%s\n' <<<"$compile")
+    mapfile -t words <<<"$compile"
     for word in "${words[@]}"; do
-        [[ " ${settings[*]} " != *" $word "* ]] || fail "the consumer's own source is compiled with $word, the project's: $compile"
+        [[ " ${settings[*]} " != *" $word "* ]] || fail "the consumer's own source is compiled with $word, the project's: ${words[*]}"
     done
-    mapfile -t words < <(xargs printf '%s\n' <<<"$link")
+    mapfile -t words <<<"$link"
     for word in "${words[@]}"; do
-        [[ " ${linked[*]} " != *" $word "* ]] || fail "the consumer's program is linked with $word, the project's: $link"
+        [[ " ${linked[*]} " != *" $word "* ]] || fail "the consumer's program is linked with $word, the project's: ${words[*]}"
     done
     program=$(built consumer "$CONFIG")
     "${emulator[@]}" "$program" || fail "the consumer's program, linked with the model, exited with $?"
