@@ -29,6 +29,22 @@ elseif(FLACORINE_HARDENING_KIND AND NOT FLACORINE_HARDENING_KIND STREQUAL "off")
                         "'${FLACORINE_HARDENING_KIND}'")
 endif()
 
+# The kind the stated target must be hardened as, unless hardening is off:
+# target.sh looks its row up in hardening-table.sh.
+string(TOUPPER "${FLACORINE_HARDENING}" flacorine_hardening_asked)
+if(FLACORINE_EXPECTED_ARCH AND (flacorine_hardening_asked STREQUAL "AUTO" OR FLACORINE_HARDENING))
+    if(FLACORINE_EXPECTED_ARCH STREQUAL "win32")
+        set(flacorine_stated_kind mingw-w64-i686)
+    elseif(FLACORINE_EXPECTED_FAMILY)
+        set(flacorine_stated_kind "linux-${FLACORINE_EXPECTED_ARCH}-${FLACORINE_EXPECTED_FAMILY}")
+    else()
+        set(flacorine_stated_kind "linux-${FLACORINE_EXPECTED_ARCH}")
+    endif()
+    flacorine_script_test(Build.HardensTheStatedKind target.sh hardening "${FLACORINE_HARDENING_KIND}"
+                          "${flacorine_stated_kind}=${flacorine_who}" LABEL build ENVIRONMENT
+                          "COMPILER=${CMAKE_CXX_COMPILER}")
+endif()
+
 if(flacorine_machine_claims)
     flacorine_script_test(Build.ProgramIsForTheStatedMachine target.sh machine "$<TARGET_FILE:flacorine>"
                           ${flacorine_machine_claims} LABEL build)
