@@ -91,6 +91,10 @@ endif()
 if("sanitize" IN_LIST FLACORINE_EXPECTED_PURPOSE)
     flacorine_script_test(Build.LinksTheSanitizers purpose.sh sanitize "$<TARGET_FILE:flacorine>"
                           "$<TARGET_FILE:flacorine_tests>" LABEL build)
+    # A leak under the tests' own sanitizer options must fail.
+    add_executable(flacorine_leak_probe LeakProbe.cpp)
+    target_link_libraries(flacorine_leak_probe PRIVATE flacorine_settings)
+    flacorine_script_test(Build.SanitizersFailALeak purpose.sh leak "$<TARGET_FILE:flacorine_leak_probe>" LABEL build)
 endif()
 # The probes: the finding's source built with the analysers of the
 # project's sources, one at a time, so that each failure is the one

@@ -16,6 +16,10 @@
 #       each ELF program needs the shared runtimes of AddressSanitizer and
 #       UndefinedBehaviorSanitizer (libasan, libubsan: GCC's) and calls
 #       both: its code is instrumented, not only linked with them
+#   bash purpose.sh leak PROBE
+#       the probe, which leaks a block, fails under the sanitizers' options
+#       the tests run with (ASAN_OPTIONS, as the caller gives it), and
+#       LeakSanitizer is what says so
 #   bash purpose.sh lint CMAKE BINARY_DIR CONFIG
 #       the lint probes, data/lint-finding.cpp built with the project's
 #       clang-tidy alone and with its cppcheck alone, each fail on the
@@ -23,7 +27,7 @@
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
-check=${1:?usage: purpose.sh werror|plain|sanitize|lint ...}
+check=${1:?usage: purpose.sh werror|plain|sanitize|leak|lint ...}
 shift
 case $check in
 werror | plain)
@@ -96,6 +100,16 @@ sanitize)
         done
         note "$program: libasan and libubsan, and calls to both"
     done
+    ;;
+leak)
+    probe=${1:?no probe given}
+    status=0
+    output=$("$probe" 2>&1) || status=$?
+    [[ $status -ne 0 ]] ||
+        fail "$probe leaks, and passed under ASAN_OPTIONS='${ASAN_OPTIONS-}': a leak goes unnoticed"$'\n'"$output"
+    [[ $output == *"ERROR: LeakSanitizer: detected memory leaks"* ]] ||
+        fail "$probe failed (status $status), but not on LeakSanitizer's finding:"$'\n'"$output"
+    note "$probe fails on its leak (status $status) under ASAN_OPTIONS='${ASAN_OPTIONS-}'"
     ;;
 lint)
     cmake=${1:?no cmake given}
