@@ -63,7 +63,8 @@ hardening)
     claims=()
     for claim in "${stated[@]}"; do
         target=${claim%%=*}
-        by="${claim#*=}, $target"
+        by=${claim#*=}
+        [[ $by == *" $target" ]] || by+=", $target"
         if [[ $target =~ ^linux-[a-z0-9]+$ ]]; then
             # Neither GCC nor Clang: a kind that no row has.
             compiler_family "${COMPILER:?no COMPILER given for $target, with any compiler}"
