@@ -30,7 +30,8 @@ elseif(FLACORINE_HARDENING_KIND AND NOT FLACORINE_HARDENING_KIND STREQUAL "off")
 endif()
 
 # The kind the stated target must be hardened as, unless hardening is off:
-# target.sh looks its row up in hardening-table.sh.
+# target.sh looks its row up in hardening-table.sh. A preset's linux-host
+# must have one; a native build that states nothing need not.
 string(TOUPPER "${FLACORINE_HARDENING}" flacorine_hardening_asked)
 if(FLACORINE_EXPECTED_ARCH AND (flacorine_hardening_asked STREQUAL "AUTO" OR FLACORINE_HARDENING))
     if(FLACORINE_EXPECTED_ARCH STREQUAL "win32")
@@ -40,9 +41,13 @@ if(FLACORINE_EXPECTED_ARCH AND (flacorine_hardening_asked STREQUAL "AUTO" OR FLA
     else()
         set(flacorine_stated_kind "linux-${FLACORINE_EXPECTED_ARCH}")
     endif()
+    set(flacorine_row optional)
+    if(FLACORINE_EXPECTED_TARGET)
+        set(flacorine_row required)
+    endif()
     flacorine_script_test(Build.HardensTheStatedKind target.sh hardening "${FLACORINE_HARDENING_KIND}"
                           "${flacorine_stated_kind}=${flacorine_who}" LABEL build ENVIRONMENT
-                          "COMPILER=${CMAKE_CXX_COMPILER}")
+                          "COMPILER=${CMAKE_CXX_COMPILER}" "ROW=${flacorine_row}")
 endif()
 
 if(flacorine_machine_claims)

@@ -17,7 +17,9 @@
 #       and "off" where it has none: the target of each CLAIM,
 #       linux-ARCH-gcc, linux-ARCH-clang, mingw-w64-i686, or linux-ARCH
 #       with the family of the compiler COMPILER (environment) names
-#       (the kind of neither GCC nor Clang has no row)
+#       (the kind of neither GCC nor Clang has no row). With ROW=required
+#       (a target that a preset states), linux-ARCH with any compiler
+#       must have its row
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "$0")/lib.sh"
 # shellcheck source=machine-table.sh
@@ -65,14 +67,18 @@ hardening)
         target=${claim%%=*}
         by=${claim#*=}
         [[ $by == *" $target" ]] || by+=", $target"
+        any=""
         if [[ $target =~ ^linux-[a-z0-9]+$ ]]; then
             # Neither GCC nor Clang: a kind that no row has.
             compiler_family "${COMPILER:?no COMPILER given for $target, with any compiler}"
             target+=-${FAMILY:-other}
             by+=" with $COMPILER ($VERSION_LINE)"
+            any=yes
         fi
         if (hardening_row "$target") >/dev/null 2>&1; then
             claims+=("$target=$by, whose row hardening-table.sh has")
+        elif [[ -n $any && ${ROW-} == required ]]; then
+            fail "$by: hardening-table.sh has no row for $target, which the stated target needs"
         else
             claims+=("off=$by, which hardening-table.sh has no row for")
         fi
