@@ -29,6 +29,27 @@ elseif(FLACORINE_HARDENING_KIND AND NOT FLACORINE_HARDENING_KIND STREQUAL "off")
                         "'${FLACORINE_HARDENING_KIND}'")
 endif()
 
+# The kind the stated target must be hardened as, unless hardening is off:
+# target.sh looks its row up in hardening-table.sh. A preset's linux-host
+# must have one; a native build that states nothing need not.
+string(TOUPPER "${FLACORINE_HARDENING}" flacorine_hardening_asked)
+if(FLACORINE_EXPECTED_ARCH AND (flacorine_hardening_asked STREQUAL "AUTO" OR FLACORINE_HARDENING))
+    if(FLACORINE_EXPECTED_ARCH STREQUAL "win32")
+        set(flacorine_stated_kind mingw-w64-i686)
+    elseif(FLACORINE_EXPECTED_FAMILY)
+        set(flacorine_stated_kind "linux-${FLACORINE_EXPECTED_ARCH}-${FLACORINE_EXPECTED_FAMILY}")
+    else()
+        set(flacorine_stated_kind "linux-${FLACORINE_EXPECTED_ARCH}")
+    endif()
+    set(flacorine_row optional)
+    if(FLACORINE_EXPECTED_TARGET)
+        set(flacorine_row required)
+    endif()
+    flacorine_script_test(Build.HardensTheStatedKind target.sh hardening "${FLACORINE_HARDENING_KIND}"
+                          "${flacorine_stated_kind}=${flacorine_who}" LABEL build ENVIRONMENT
+                          "COMPILER=${CMAKE_CXX_COMPILER}" "ROW=${flacorine_row}")
+endif()
+
 if(flacorine_machine_claims)
     flacorine_script_test(Build.ProgramIsForTheStatedMachine target.sh machine "$<TARGET_FILE:flacorine>"
                           ${flacorine_machine_claims} LABEL build)
@@ -75,6 +96,10 @@ endif()
 if("sanitize" IN_LIST FLACORINE_EXPECTED_PURPOSE)
     flacorine_script_test(Build.LinksTheSanitizers purpose.sh sanitize "$<TARGET_FILE:flacorine>"
                           "$<TARGET_FILE:flacorine_tests>" LABEL build)
+    # A leak under the tests' own sanitizer options must fail.
+    add_executable(flacorine_leak_probe LeakProbe.cpp)
+    target_link_libraries(flacorine_leak_probe PRIVATE flacorine_settings)
+    flacorine_script_test(Build.SanitizersFailALeak purpose.sh leak "$<TARGET_FILE:flacorine_leak_probe>" LABEL build)
 endif()
 # The probes: the finding's source built with the analysers of the
 # project's sources, one at a time, so that each failure is the one

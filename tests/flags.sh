@@ -8,7 +8,10 @@
 #
 #   flags.sh iso COMPILE_COMMANDS CONFIG
 #       every source of src/ and tests/ is compiled as ISO C++17: its last
-#       -std (or MSVC's /std:) is c++17, and no GNU dialect is asked for
+#       -std (or MSVC's /std:) is c++17, and no GNU dialect is asked for;
+#       where the compiler is GCC or Clang (as its --version says), its
+#       last -ffp-contract= is off: no fused multiply-add (but in the
+#       analysers' probes of tests/data/, which nothing runs)
 #   flags.sh hardening COMPILE_COMMANDS KIND CONFIG
 #       every source of src/, and the probe that program.sh reads, is
 #       compiled with the compile flags of KIND's row of hardening-table.sh,
@@ -168,16 +171,27 @@ undone() {
 }
 
 # Add to "wrong_here" what is wrong with the command (the array "words").
+declare -A families=()
 check_iso() {
-    local word std="" gnu=""
+    local word std="" gnu="" contract=""
     for word in "${words[@]}"; do
         case $word in
         -std=* | /std:*) std=$word ;;
+        -ffp-contract=*) contract=$word ;;
         esac
         [[ $word == -std=gnu* ]] && gnu=$word
     done
     [[ $std == -std=c++17 || $std == /std:c++17 ]] || wrong_here+=("not ISO C++17: its last -std is '${std:-none}'")
     [[ -z $gnu || $gnu == "$std" ]] || wrong_here+=("a GNU dialect, $gnu, before the $std")
+    if [[ -z ${families[${words[0]}]+set} ]]; then
+        compiler_family "${words[0]}"
+        families[${words[0]}]=$FAMILY
+    fi
+    # The analysers' probes of data/ are compiled for their findings only.
+    [[ $file != "$SOURCE_DIR/tests/data/"* ]] || return 0
+    if [[ -n ${families[${words[0]}]} && $contract != -ffp-contract=off ]]; then
+        wrong_here+=("contracted: its last -ffp-contract= is '${contract:-none}', not off")
+    fi
 }
 check_hardening() {
     local flag i found word level=""

@@ -11,14 +11,17 @@
 # CASE is one of:
 #   contents   exactly the files of data/installed-TARGET.txt, with their
 #              modes; in a zip, sorted; in a .deb, their 0755 directories
-#              and the control fields (owners are lintian's); the
-#              architecture, in the .deb's field or the zip's name, is the
-#              program's (machine-table.sh) and ARCH, the build's stated
-#              one (any, where ARCH is empty)
+#              and the control fields (owners are lintian's), and the
+#              mode 0644 of its ar members; the architecture, in the
+#              .deb's field or the zip's name, is the program's
+#              (machine-table.sh) and ARCH, the build's stated one (any,
+#              where ARCH is empty)
 #   documents  the README and licence as in the source; in a .deb the
 #              changelog of this version, signed by the maintainer, the
-#              licence's text in the copyright file, and the manual page
-#              as groff renders it: the transcript as its example
+#              licence's text in the copyright file as the format spells
+#              it, and the manual page as groff renders it: the transcript
+#              as its example, the newest changelog entry's date in its
+#              footer
 #   lintian    lintian's own verdict, failing at every level from error
 #              to pedantic; the placeholder maintainer's tags suppressed
 #              while it is one
@@ -91,6 +94,23 @@ contents)
     # Owners and the synopsis are lintian's (wrong-file-owner-uid-or-gid,
     # description-synopsis-starts-with-article).
     if [[ $package == *.deb ]]; then
+        # Each ar member's header gives mode 100644, as dpkg-deb writes it,
+        # whatever the builder's umask: read from the headers themselves.
+        [[ "$(head -c 8 "$package")" == '!<arch>' ]] || fail "$package is not an ar archive"
+        size=$(stat -c %s "$package")
+        offset=8
+        members=()
+        while [[ $offset -lt $size ]]; do
+            header=$(dd if="$package" bs=1 skip="$offset" count=58 status=none)
+            name=${header:0:16}
+            mode=${header:40:8}
+            length=${header:48:10}
+            [[ ${#header} -eq 58 && ${length// /} =~ ^[0-9]+$ ]] || fail "$package: no ar member header at byte $offset"
+            [[ $mode == "100644  " ]] || fail "$package: its member ${name%% *} has mode '$mode', not 100644"
+            members+=("${name%% *}")
+            offset=$((offset + 60 + ${length// /} + ${length// /} % 2))
+        done
+        [[ ${#members[@]} -eq 3 ]] || fail "$package has the ar members ${members[*]}, not three"
         [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./control ./md5sums " ]] ||
             fail "its control archive does not hold exactly control and md5sums"
         field() { dpkg-deb -f "$package" "$1"; }
@@ -143,11 +163,15 @@ documents)
     gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
     [[ "$(head -1 "$WORK/changelog")" == "flacorine ($VERSION) "* ]] || fail "the changelog's newest entry is not $VERSION"
     ! grep '^ -- ' "$WORK/changelog" | grep -vF " -- $MAINTAINER  " >&2 || fail "changelog entries not signed by $MAINTAINER (above)"
-    # The copyright file carries the licence's text, indented, empty lines as " .".
-    sed -n '/^Copyright (c) /,$p' "$SOURCE_DIR/LICENSE" | tail -n +3 >"$WORK/license"
-    awk 'text; previous == "" && $0 == "License: Expat" { text = 1 } { previous = $0 }' "$doc/copyright" |
-        sed 's/^ \.$//; s/^ //' >"$WORK/shipped-license"
+    # The copyright file carries the licence's text as the format wants it,
+    # byte for byte: each line indented by one space, an empty one as " .".
+    # No line of it is only white space.
+    sed -n '/^Copyright (c) /,$p' "$SOURCE_DIR/LICENSE" | tail -n +3 |
+        awk '{ print ($0 == "" ? " ." : " " $0) }' >"$WORK/license"
+    awk 'text; previous == "" && $0 == "License: Expat" { text = 1 } { previous = $0 }' "$doc/copyright" \
+        >"$WORK/shipped-license"
     same "$WORK/shipped-license" "$WORK/license" "the copyright file's licence text"
+    ! grep -n '^[[:space:]]\+$' "$doc/copyright" >&2 || fail "the copyright file has lines of white space only (above)"
     grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$SOURCE_DIR/LICENSE")" "$doc/copyright" ||
         fail "the copyright file does not name LICENSE's holder"
     # The manual page's source is ASCII, with \- for every minus of the
@@ -164,6 +188,16 @@ documents)
         sed 's/^       //' >"$WORK/example"
     same "$WORK/example" "$GOLDEN" "the manual page's example, as rendered"
     grep -q "^flacorine $VERSION  *[0-9-]*  *FLACORINE(1)\$" "$WORK/page" || fail "the page's footer does not give flacorine $VERSION"
+    # Its date is the newest changelog entry's, as that entry writes it
+    # ("Tue, 22 Dec 2026 04:30:00 +0000"), whatever the time zone.
+    signed=$(grep -m1 '^ -- ' "$WORK/changelog" | sed -n 's/.*  [A-Z][a-z][a-z], \([0-9 ][0-9]* [A-Z][a-z][a-z] [0-9]\{4\}\) .*/\1/p')
+    read -r day month year <<<"$signed"
+    months=JanFebMarAprMayJunJulAugSepOctNovDec
+    index=${months%%"$month"*}
+    [[ ${#month} -eq 3 && $index != "$months" ]] || fail "the changelog's newest entry gives no date: $(grep -m1 '^ -- ' "$WORK/changelog")"
+    printf -v released '%s-%02d-%02d' "$year" $((${#index} / 3 + 1)) $((10#$day))
+    footer=$(sed -n "s/^flacorine $VERSION  *\([0-9-]*\)  *FLACORINE(1)\$/\1/p" "$WORK/page")
+    [[ $footer == "$released" ]] || fail "the page's footer is dated $footer, the changelog's newest entry $released"
     readme=$(sed -n '/^SEE ALSO$/,$p' "$WORK/page" | grep -o '/usr/[^ ]*README\.md')
     [[ -f $root$readme ]] || fail "the page's SEE ALSO names $readme, which the package does not hold"
     note "README, changelog, copyright and the rendered manual page as they should be"

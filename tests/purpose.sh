@@ -4,7 +4,9 @@
 #
 #   CMAKE=cmake bash purpose.sh werror COMPILE_COMMANDS SOURCE_DIR BINARY_DIR
 #       every source of src/ and tests/ (in a unity build, the project's
-#       unity sources) is compiled with -Werror, no -Wno-error after it
+#       unity sources) is compiled with -Werror, no -Wno-error after it,
+#       and with each of developer mode's warnings (GCC's and Clang's
+#       spelling), no -Wno- of it after it
 #   CMAKE=cmake bash purpose.sh plain COMPILE_COMMANDS SOURCE_DIR BINARY_DIR
 #       the same sources are compiled as a user's plain build: no -Werror,
 #       -Wall or -Wextra but those of the user's CMAKE_CXX_FLAGS (CXXFLAGS).
@@ -14,6 +16,10 @@
 #       each ELF program needs the shared runtimes of AddressSanitizer and
 #       UndefinedBehaviorSanitizer (libasan, libubsan: GCC's) and calls
 #       both: its code is instrumented, not only linked with them
+#   bash purpose.sh leak PROBE
+#       the probe, which leaks a block, fails under the sanitizers' options
+#       the tests run with (ASAN_OPTIONS, as the caller gives it), and
+#       LeakSanitizer is what says so
 #   bash purpose.sh lint CMAKE BINARY_DIR CONFIG
 #       the lint probes, data/lint-finding.cpp built with the project's
 #       clang-tidy alone and with its cppcheck alone, each fail on the
@@ -21,7 +27,7 @@
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
-check=${1:?usage: purpose.sh werror|plain|sanitize|lint ...}
+check=${1:?usage: purpose.sh werror|plain|sanitize|leak|lint ...}
 shift
 case $check in
 werror | plain)
@@ -32,6 +38,8 @@ werror | plain)
     # A user's own flags are theirs to give (CXXFLAGS, CMAKE_CXX_FLAGS*):
     # plain holds the project to imposing none.
     users=" $(sed -n 's/^CMAKE_CXX_FLAGS[A-Z_]*:[A-Z]*=//p' "$binary_dir/CMakeCache.txt" | tr '\n' ' ') "
+    # Developer mode's warnings, a fixed list: each must be on.
+    warnings=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast -Wdouble-promotion)
     checked=0
     wrong=()
     while IFS=$'\t' read -ra words; do
@@ -44,23 +52,33 @@ werror | plain)
         checked=$((checked + 1))
         # werror: the last of -Werror and -Wno-error, which wins; plain:
         # each flag that imposes warnings.
+        # werror also: each warning of the list, unless a later -Wno- of it.
         found=()
+        declare -A on=()
         for word in "${words[@]:1}"; do
             case $check:$word in
             werror:-Werror | werror:-Wno-error) found=("$word") ;;
+            werror:-Wno-*) on[-W${word#-Wno-}]="" ;;
+            werror:-W*) on[$word]=yes ;;
             plain:-Werror | plain:-Wall | plain:-Wextra) [[ $users == *" $word "* ]] || found+=("$word") ;;
             esac
         done
         if [[ $check == werror ]]; then
             [[ ${found[*]-} == -Werror ]] || wrong+=("$file: ${found[*]:-no -Werror}")
+            missing=()
+            for warning in "${warnings[@]}"; do
+                [[ -n ${on[$warning]-} ]] || missing+=("$warning")
+            done
+            [[ ${#missing[@]} -eq 0 ]] || wrong+=("$file: without ${missing[*]}")
+            unset on
         elif [[ ${#found[@]} -gt 0 ]]; then
             wrong+=("$file: ${found[*]}")
         fi
     done <"$WORK/commands"
     [[ $checked -gt 0 ]] || fail "$commands lists no source of $source_dir/src or $source_dir/tests"
     if [[ $check == werror ]]; then
-        [[ ${#wrong[@]} -eq 0 ]] || fail "warnings are not errors:$(printf '\n  %s' "${wrong[@]}")"
-        note "$checked sources compiled with -Werror"
+        [[ ${#wrong[@]} -eq 0 ]] || fail "warnings are not errors, or not on:$(printf '\n  %s' "${wrong[@]}")"
+        note "$checked sources compiled with -Werror and ${warnings[*]}"
     else
         [[ ${#wrong[@]} -eq 0 ]] || fail "warnings are imposed on a plain build:$(printf '\n  %s' "${wrong[@]}")"
         note "$checked sources compiled without -Werror, -Wall or -Wextra"
@@ -82,6 +100,16 @@ sanitize)
         done
         note "$program: libasan and libubsan, and calls to both"
     done
+    ;;
+leak)
+    probe=${1:?no probe given}
+    status=0
+    output=$("$probe" 2>&1) || status=$?
+    [[ $status -ne 0 ]] ||
+        fail "$probe leaks, and passed under ASAN_OPTIONS='${ASAN_OPTIONS-}': a leak goes unnoticed"$'\n'"$output"
+    [[ $output == *"ERROR: LeakSanitizer: detected memory leaks"* ]] ||
+        fail "$probe failed (status $status), but not on LeakSanitizer's finding:"$'\n'"$output"
+    note "$probe fails on its leak (status $status) under ASAN_OPTIONS='${ASAN_OPTIONS-}'"
     ;;
 lint)
     cmake=${1:?no cmake given}

@@ -11,12 +11,23 @@
 #       built alongside, is compiled by the compiler family (gcc or clang)
 #       of each CLAIM, as the compiler itself says when asked for its
 #       --version (commands.cmake reads them)
+#   bash target.sh hardening KIND CLAIM...
+#       KIND, the hardening kind the build took (FLACORINE_HARDENING_KIND),
+#       is the stated target's kind where hardening-table.sh has its row,
+#       and "off" where it has none: the target of each CLAIM,
+#       linux-ARCH-gcc, linux-ARCH-clang, mingw-w64-i686, or linux-ARCH
+#       with the family of the compiler COMPILER (environment) names
+#       (the kind of neither GCC nor Clang has no row). With ROW=required
+#       (a target that a preset states), linux-ARCH with any compiler
+#       must have its row
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "$0")/lib.sh"
 # shellcheck source=machine-table.sh
 . "$TESTS_DIR/machine-table.sh"
+# shellcheck source=hardening-table.sh
+. "$TESTS_DIR/hardening-table.sh"
 
-check=${1:?usage: target.sh machine|compiler FILE CLAIM...}
+check=${1:?usage: target.sh machine|compiler|hardening FILE CLAIM...}
 file=${2:?no file given}
 claims=("${@:3}")
 [[ ${#claims[@]} -gt 0 ]] || fail "nothing is claimed of $file"
@@ -44,17 +55,35 @@ compiler)
     mapfile -t compilers < <(cut -f2 "$WORK/commands" | sort -u)
     [[ ${#compilers[@]} -gt 0 ]] || fail "$file has no command"
     for compiler in "${compilers[@]}"; do
-        version=$("$compiler" --version 2>&1) || fail "$compiler --version failed: $version"
-        # Clang, Debian's or Apple's, says "clang version" and GCC names
-        # its copyright holder, in every build of either.
-        family=""
-        if [[ $version == *"clang version"* ]]; then
-            family=clang
-        elif [[ $version == *"Free Software Foundation"* ]]; then
-            family=gcc
-        fi
-        found "$compiler (${version%%$'\n'*})" "$family"
+        compiler_family "$compiler"
+        found "$compiler ($VERSION_LINE)" "$FAMILY"
     done
+    ;;
+hardening)
+    # Each claim's target becomes the kind it must be built as.
+    stated=("${claims[@]}")
+    claims=()
+    for claim in "${stated[@]}"; do
+        target=${claim%%=*}
+        by=${claim#*=}
+        [[ $by == *" $target" ]] || by+=", $target"
+        any=""
+        if [[ $target =~ ^linux-[a-z0-9]+$ ]]; then
+            # Neither GCC nor Clang: a kind that no row has.
+            compiler_family "${COMPILER:?no COMPILER given for $target, with any compiler}"
+            target+=-${FAMILY:-other}
+            by+=" with $COMPILER ($VERSION_LINE)"
+            any=yes
+        fi
+        if (hardening_row "$target") >/dev/null 2>&1; then
+            claims+=("$target=$by, whose row hardening-table.sh has")
+        elif [[ -n $any && ${ROW-} == required ]]; then
+            fail "$by: hardening-table.sh has no row for $target, which the stated target needs"
+        else
+            claims+=("off=$by, which hardening-table.sh has no row for")
+        fi
+    done
+    found "the hardening kind" "$file"
     ;;
 *) fail "unknown check '$check'" ;;
 esac
