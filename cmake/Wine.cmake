@@ -1,5 +1,5 @@
 # Runs the tests' Windows programs under Wine, on a host that is not
-# Windows (Debian: wine, wine32), unless a toolchain or the user named an
+# Windows (Debian: wine, wine32:i386), unless a toolchain or the user named an
 # emulator of their own. Included by the tests only.
 #
 # Every program runs through wine.sh, which gives Wine a prefix and a home
@@ -16,7 +16,7 @@ find_program(FLACORINE_WINE NAMES wine wine-stable)
 find_program(FLACORINE_WINESERVER NAMES wineserver wineserver-stable)
 if(NOT FLACORINE_WINE OR NOT FLACORINE_WINESERVER)
     message(FATAL_ERROR "The tests of a Windows build run under Wine, which was not found. "
-                        "Install it (Debian: sudo apt-get install wine wine32), "
+                        "Install it (Debian: apt-get install wine wine32:i386, as root), "
                         "or configure with -DBUILD_TESTING=OFF to build the program alone.")
 endif()
 
