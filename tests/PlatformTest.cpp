@@ -111,7 +111,8 @@ TEST(Platform, RoundsTheProductBeforeTheSum)
     const volatile float a = 1.0F + 0x1p-12F;
     const volatile float b = 1.0F + 0x1p-12F;
     const volatile float c = -(1.0F + 0x1p-11F);
-    const float written = a * b + c;
+    // One expression, as contraction takes it; the parentheses change nothing.
+    const float written = (a * b) + c;
 
     volatile FloatEvaluation product
         = static_cast<FloatEvaluation>(a) * static_cast<FloatEvaluation>(b);
