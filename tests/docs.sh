@@ -305,15 +305,21 @@ apt-lists)
         skip "this machine has no apt lists to look the packages up in (apt-get update makes them)"
     read_package_list
     read -ra packages <<<"$(cut -d'|' -f2 "$WORK/groups" | tr '\n' ' ')"
-    # A package of an architecture dpkg does not know here is looked up by
-    # its name; one of the machine's own architecture too, as apt names it.
-    known=" $(dpkg --print-foreign-architectures | tr '\n' ' ') "
+    # One of the machine's own architecture is looked up by its name, as apt
+    # names it. One of an architecture dpkg does not know here (a machine
+    # that followed only the quick start has no i386) is in no list apt
+    # has: it is left out, and said so; CI adds every architecture first.
+    own=$(dpkg --print-architecture)
+    known=" $own $(dpkg --print-foreign-architectures | tr '\n' ' ') "
     names=()
+    unknown=()
     for package in "${packages[@]}"; do
-        if [[ $package == *:* && $known == *" ${package#*:} "* ]]; then
+        if [[ $package != *:* || ${package#*:} == "$own" ]]; then
+            names+=("${package%%:*}")
+        elif [[ $known == *" ${package#*:} "* ]]; then
             names+=("$package")
         else
-            names+=("${package%%:*}")
+            unknown+=("$package")
         fi
     done
     # apt-cache policy leaves out a name it does not know, and gives no
@@ -327,6 +333,8 @@ apt-lists)
     done
     ((${#missing[@]} == 0)) || fail "$list names packages that apt's lists do not have: ${missing[*]}"
     note "apt's lists have every package of $list (${#names[@]})"
+    [[ ${#unknown[@]} -eq 0 ]] ||
+        note "not looked up, their architectures being unknown to dpkg here: ${unknown[*]}"
     ;;
 workflows)
     # The presets, as CI finds them.
