@@ -46,14 +46,15 @@ debian() {
     # the answer.
     unset "${!DEB_@}"
     # flags ON|OFF VARIABLE...: the words dpkg-buildflags gives ARCH with
-    # every hardening feature on or off, one a line, its PIE specs left out
-    # (PIE is a feature of its own, below).
+    # every hardening feature on or off, one a line, without the GCC
+    # driver files it names for PIE (under /usr/share/dpkg): PIE is a
+    # feature of its own, below.
     flags() {
         local variable features=hardening=-all
         [[ $1 == on ]] && features=hardening=+all
         for variable in "${@:2}"; do
             DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=$features dpkg-buildflags --get "$variable"
-        done | tr ' ' '\n' | grep -v -e '^$' -e '^-specs=' | sort -u
+        done | tr ' ' '\n' | grep -v -e '^$' -e '=/usr/share/dpkg/' | sort -u
     }
     # Debian's hardening flags: those that the features add.
     debian_of() { comm -23 <(flags on "$@") <(flags off "$@"); }
