@@ -9,11 +9,26 @@
 if(CMAKE_SKIP_INSTALL_RULES)
     return()
 endif()
-if(WIN32 AND PROJECT_IS_TOP_LEVEL)
-    set(CMAKE_INSTALL_BINDIR . CACHE PATH "Executables")
-    set(CMAKE_INSTALL_DOCDIR . CACHE PATH "Documentation")
+include("${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake")
+if(PROJECT_IS_TOP_LEVEL)
+    if(WIN32)
+        set(CMAKE_INSTALL_BINDIR . CACHE PATH "Executables")
+        set(CMAKE_INSTALL_DOCDIR . CACHE PATH "Documentation")
+    endif()
+    include(GNUInstallDirs)
+else()
+    # As a subproject: the parent's directories where it has them, GNU's
+    # defaults otherwise, in variables of this directory alone: nothing
+    # lands in the parent's cache.
+    foreach(flacorine_dir IN ITEMS "BINDIR|bin" "DOCDIR|share/doc/${PROJECT_NAME}" "MANDIR|share/man")
+        string(REPLACE "|" ";" flacorine_dir "${flacorine_dir}")
+        list(GET flacorine_dir 0 flacorine_name)
+        list(GET flacorine_dir 1 flacorine_default)
+        if(NOT DEFINED CMAKE_INSTALL_${flacorine_name})
+            set(CMAKE_INSTALL_${flacorine_name} "${flacorine_default}")
+        endif()
+    endforeach()
 endif()
-include(GNUInstallDirs)
 
 install(TARGETS flacorine RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(FILES README.md DESTINATION "${CMAKE_INSTALL_DOCDIR}")
@@ -61,42 +76,13 @@ string(REGEX REPLACE "\n\n" "\n.\n" FLACORINE_LICENSE_TEXT "${CMAKE_MATCH_2}")
 string(REPLACE "\n" "\n " FLACORINE_LICENSE_TEXT " ${FLACORINE_LICENSE_TEXT}")
 configure_file(docs/copyright.in "${flacorine_docs}/copyright" @ONLY)
 
-# The release notes, written once in docs/changelog.in. Every entry is
-# signed by the package's maintainer, and the newest must be this version.
+# The release notes, written once in docs/changelog.in (Changelog.cmake
+# checks its version and reads its date). Every entry is signed by the
+# package's maintainer.
 set(FLACORINE_PACKAGE_MAINTAINER
     "Maintainer not set <unset@invalid>"
     CACHE STRING "The Debian package's Maintainer field: Name <address>")
 configure_file(docs/changelog.in "${flacorine_docs}/changelog" @ONLY)
-file(STRINGS "${flacorine_docs}/changelog" flacorine_release LIMIT_COUNT 1)
-if(NOT flacorine_release MATCHES "^${PROJECT_NAME} \\(([^)]+)\\) ")
-    message(FATAL_ERROR "docs/changelog.in does not start with \"${PROJECT_NAME} (VERSION) ...\"")
-endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "docs/changelog.in's newest entry is ${CMAKE_MATCH_1}, but the project is "
-                        "${PROJECT_VERSION}: add an entry for it")
-endif()
-# The manual page's date is the newest entry's, as YYYY-MM-DD, read from
-# its signature line ("... <address>  Tue, 22 Dec 2026 04:30:00 +0000"):
-# one date for both, and none from the clock.
-file(STRINGS "${flacorine_docs}/changelog" flacorine_signature REGEX "^ -- " LIMIT_COUNT 1)
-if(NOT flacorine_signature MATCHES "  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) [0-9]")
-    message(FATAL_ERROR "docs/changelog.in's newest entry is not signed with a date "
-                        "\"Tue, 22 Dec 2026 04:30:00 +0000\" (RFC 2822)")
-endif()
-set(flacorine_day "${CMAKE_MATCH_1}")
-set(flacorine_year "${CMAKE_MATCH_3}")
-set(flacorine_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND flacorine_months "${CMAKE_MATCH_2}" flacorine_month)
-if(flacorine_month EQUAL -1)
-    message(FATAL_ERROR "docs/changelog.in's newest entry has no month \"${CMAKE_MATCH_2}\"")
-endif()
-math(EXPR flacorine_month "${flacorine_month} + 1")
-foreach(part flacorine_month flacorine_day)
-    if(${part} LESS 10)
-        set(${part} "0${${part}}")
-    endif()
-endforeach()
-set(FLACORINE_RELEASE_DATE "${flacorine_year}-${flacorine_month}-${flacorine_day}")
 execute_process(
     COMMAND "${FLACORINE_GZIP}" -9n -c
     INPUT_FILE "${flacorine_docs}/changelog"
@@ -109,21 +95,63 @@ install(FILES "${flacorine_docs}/copyright" "${flacorine_docs}/changelog.gz"
         DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 # The manual page's example is the golden transcript, escaped for roff: a
-# backslash, a minus sign, é, and a line that would start a request.
-file(READ "${PROJECT_SOURCE_DIR}/tests/data/transcript-lf.txt" FLACORINE_MAN_EXAMPLE)
+# backslash, a minus sign, a line that would start a request, and every
+# character beyond ASCII as its code point (\[u00E9] for é), so that the
+# page's source is ASCII whatever the transcript holds.
+file(READ "${PROJECT_SOURCE_DIR}/tests/data/transcript-lf.txt" flacorine_transcript)
 # Its size, and with CR LF line ends, as the page gives them.
-string(LENGTH "${FLACORINE_MAN_EXAMPLE}" FLACORINE_TRANSCRIPT_BYTES)
-string(REGEX MATCHALL "\n" flacorine_line_ends "${FLACORINE_MAN_EXAMPLE}")
+string(LENGTH "${flacorine_transcript}" FLACORINE_TRANSCRIPT_BYTES)
+string(REGEX MATCHALL "\n" flacorine_line_ends "${flacorine_transcript}")
 list(LENGTH flacorine_line_ends FLACORINE_TRANSCRIPT_LINES)
 math(EXPR FLACORINE_TRANSCRIPT_CRLF_BYTES "${FLACORINE_TRANSCRIPT_BYTES} + ${FLACORINE_TRANSCRIPT_LINES}")
-string(REGEX REPLACE "\n$" "" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
-string(REPLACE "\\" "\\e" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
-string(REPLACE "-" "\\-" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
-string(REPLACE "é" "\\['e]" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
-string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
-if(FLACORINE_MAN_EXAMPLE MATCHES "[^\n -~]")
-    message(FATAL_ERROR "tests/data/transcript-lf.txt has a character that the manual page does not escape")
+string(REGEX REPLACE "\n$" "" flacorine_transcript "${flacorine_transcript}")
+# Byte by byte: UTF-8 decoded by hand, CMake's strings being bytes.
+string(HEX "${flacorine_transcript}" flacorine_hex)
+string(REGEX MATCHALL ".." flacorine_bytes "${flacorine_hex}")
+set(FLACORINE_MAN_EXAMPLE "")
+set(flacorine_pending 0)
+foreach(flacorine_byte IN LISTS flacorine_bytes)
+    math(EXPR flacorine_value "0x${flacorine_byte}")
+    if(flacorine_value GREATER_EQUAL 128 AND flacorine_value LESS 192 AND flacorine_pending GREATER 0)
+        math(EXPR flacorine_point "(${flacorine_point} << 6) | (${flacorine_value} & 63)")
+        math(EXPR flacorine_pending "${flacorine_pending} - 1")
+        if(flacorine_pending EQUAL 0)
+            math(EXPR flacorine_point "${flacorine_point}" OUTPUT_FORMAT HEXADECIMAL)
+            string(SUBSTRING "${flacorine_point}" 2 -1 flacorine_point)
+            string(TOUPPER "000${flacorine_point}" flacorine_point)
+            string(REGEX REPLACE "^0*(....+)$" "\\1" flacorine_point "${flacorine_point}")
+            string(APPEND FLACORINE_MAN_EXAMPLE "\\[u${flacorine_point}]")
+        endif()
+        continue()
+    elseif(flacorine_pending GREATER 0 OR (flacorine_value GREATER_EQUAL 128 AND flacorine_value LESS 192)
+           OR flacorine_value GREATER_EQUAL 248)
+        message(FATAL_ERROR "tests/data/transcript-lf.txt is not UTF-8")
+    endif()
+    if(flacorine_value GREATER_EQUAL 240)
+        math(EXPR flacorine_point "${flacorine_value} & 7")
+        set(flacorine_pending 3)
+    elseif(flacorine_value GREATER_EQUAL 224)
+        math(EXPR flacorine_point "${flacorine_value} & 15")
+        set(flacorine_pending 2)
+    elseif(flacorine_value GREATER_EQUAL 192)
+        math(EXPR flacorine_point "${flacorine_value} & 31")
+        set(flacorine_pending 1)
+    elseif(flacorine_value EQUAL 92)
+        string(APPEND FLACORINE_MAN_EXAMPLE "\\e")
+    elseif(flacorine_value EQUAL 45)
+        string(APPEND FLACORINE_MAN_EXAMPLE "\\-")
+    elseif(flacorine_value EQUAL 10 OR (flacorine_value GREATER_EQUAL 32 AND flacorine_value LESS 127))
+        string(ASCII ${flacorine_value} flacorine_character)
+        string(APPEND FLACORINE_MAN_EXAMPLE "${flacorine_character}")
+    else()
+        message(FATAL_ERROR "tests/data/transcript-lf.txt has a control character (${flacorine_byte}), "
+                            "which a manual page cannot show")
+    endif()
+endforeach()
+if(NOT flacorine_pending EQUAL 0)
+    message(FATAL_ERROR "tests/data/transcript-lf.txt is not UTF-8")
 endif()
+string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" FLACORINE_MAN_EXAMPLE "${FLACORINE_MAN_EXAMPLE}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tests/data/transcript-lf.txt LICENSE)
 configure_file(docs/flacorine.1.in "${flacorine_docs}/flacorine.1.in" @ONLY)
 

@@ -1,7 +1,11 @@
 # Packages for people who do not build: a Debian package on Linux, a zip
-# on Windows. `cpack` in a build tree makes the one for its platform, in
-# that tree; the same source gives the same package byte for byte
-# (CPackProjectConfig.cmake says how).
+# on Windows, and none elsewhere. `cpack` in a build tree makes the one for
+# its platform, in that tree; the same source gives the same package byte
+# for byte (CPackProjectConfig.cmake says how).
+if(NOT WIN32 AND NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    message(STATUS "Packaging: none for ${CMAKE_SYSTEM_NAME}: a Debian package on Linux, a zip on Windows")
+    return()
+endif()
 set(CPACK_PACKAGE_NAME "${PROJECT_NAME}")
 set(CPACK_PACKAGE_VENDOR "The ${PROJECT_NAME} developers")
 # A synopsis, as Debian wants it: no leading article.
@@ -24,11 +28,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackStagingModes.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CPackFinishPackages.cmake")
-find_package(Git QUIET)
-set(CPACK_FLACORINE_GIT "${GIT_EXECUTABLE}")
-set(CPACK_FLACORINE_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-
-include("${CMAKE_CURRENT_LIST_DIR}/ExpectedTarget.cmake")
+# The packages' time stamps where SOURCE_DATE_EPOCH is not set: the newest
+# changelog entry's.
+include("${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake")
+set(CPACK_FLACORINE_RELEASE_EPOCH "${FLACORINE_RELEASE_EPOCH}")
 
 # The packages' names are spelt out here, and kept in
 # FLACORINE_PACKAGE_GENERATOR and FLACORINE_PACKAGE_FILE for the tests:
@@ -47,7 +50,6 @@ if(WIN32)
     # the licence.
     set(CPACK_GENERATOR ZIP)
     set(CPACK_SYSTEM_NAME win32)
-    set(flacorine_package_architecture win32)
     set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME}")
     set(FLACORINE_PACKAGE_FILE "${CPACK_PACKAGE_FILE_NAME}.zip")
     # The entries in sorted order, whatever the order in which the file
@@ -59,44 +61,14 @@ if(WIN32)
     set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
     set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
-    # Debian's naming, flacorine_1.0.0_amd64.deb.
-    set(CPACK_GENERATOR DEB)
-    # The architecture the program is built for: the host's, or for a
-    # cross build the one Debian names after the compiler's GNU triplet
-    # (aarch64-linux-gnu is arm64). dpkg-shlibdeps then reads the
-    # dependencies from dpkg's own records of that architecture's
+    # Debian's naming, flacorine_1.0.0_amd64.deb. dpkg-shlibdeps reads the
+    # dependencies from dpkg's own records of the architecture's
     # libraries, which it must have (dpkg --add-architecture, and
     # libc6:ARCH libstdc++6:ARCH installed).
-    if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-        if(CMAKE_CROSSCOMPILING)
-            execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -dumpmachine OUTPUT_VARIABLE flacorine_triplet
-                            OUTPUT_STRIP_TRAILING_WHITESPACE)
-            set(flacorine_query dpkg-architecture -t "${flacorine_triplet}" -qDEB_HOST_ARCH)
-        else()
-            set(flacorine_query dpkg --print-architecture)
-        endif()
-        execute_process(COMMAND ${flacorine_query} OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
-                        OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-        if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
-            message(WARNING "`${flacorine_query}` gave no Debian architecture (Debian: dpkg-dev): "
-                            "no Debian package can be made")
-        endif()
-    endif()
-    set(FLACORINE_DEBIAN_ARCHITECTURE "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
-    set(flacorine_package_architecture "${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}")
+    set(CPACK_GENERATOR DEB)
+    include("${CMAKE_CURRENT_LIST_DIR}/DebianArchitecture.cmake")
     set(CPACK_DEBIAN_FILE_NAME "${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb")
     set(FLACORINE_PACKAGE_FILE "${CPACK_DEBIAN_FILE_NAME}")
-endif()
-# A package for another machine than the one the preset states stops
-# here, before anything is built: a preset that lost its toolchain file
-# would otherwise make a package of a host program in the cross package's
-# place.
-if(FLACORINE_EXPECTED_TARGET
-   AND flacorine_package_architecture
-   AND NOT flacorine_package_architecture STREQUAL FLACORINE_EXPECTED_ARCH)
-    message(FATAL_ERROR "Packaging: this build would make a package for ${flacorine_package_architecture}, and "
-                        "FLACORINE_EXPECTED_TARGET is ${FLACORINE_EXPECTED_TARGET}, for ${FLACORINE_EXPECTED_ARCH}. "
-                        "Is its toolchain file missing, or another one given?")
 endif()
 set(FLACORINE_PACKAGE_GENERATOR "${CPACK_GENERATOR}")
 

@@ -1,13 +1,10 @@
 # What every target of the project shares, in one place: the language
 # standard, and the INTERFACE target flacorine_settings that each of them
-# links PRIVATE, with the contraction, the warnings and the hardening
-# (Hardening.cmake). Variables set here are this directory's: a project
-# that adds this one with add_subdirectory keeps its own, and its targets
-# get none of these options.
-#
-# A static library passes on the link options of what it links PRIVATE
-# ($<LINK_ONLY:...>), not its compile options: a program that links the
-# model gets the run-time support its objects need.
+# links PRIVATE, with the contraction and the warnings. Variables set here
+# are this directory's: a project that adds this one with add_subdirectory
+# keeps its own, and its targets get none of these options. Hardening is
+# the packager's: the Debian package's build takes Debian's own flags
+# (DebianBuildFlags.cmake), the Windows zip's preset its own.
 
 # ISO C++17 without compiler extensions. CXX_STANDARD, and not only a
 # cxx_std_17 feature: when the compiler's default (gnu++17 for GCC and
@@ -50,4 +47,3 @@ if(FLACORINE_DEVELOPER_MODE)
     endif()
 endif()
 
-include("${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake")

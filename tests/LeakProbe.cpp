@@ -1,5 +1,5 @@
 // Built with the tests' settings where the build is for the sanitizers,
-// and run by purpose.sh leak, which requires LeakSanitizer to fail it: the
+// and run by controls.sh leak, which requires LeakSanitizer to fail it: the
 // block it allocates is left with no pointer to it when the program ends.
 #include <cstdio>
 

@@ -16,7 +16,7 @@ else()
 endif()
 set(flacorine_cases Contents Documents Program Runs)
 if(FLACORINE_PACKAGE_FILE MATCHES "\\.deb$")
-    list(APPEND flacorine_cases Lintian)
+    list(APPEND flacorine_cases Lintian BuildFlags)
 endif()
 if(WIN32)
     list(APPEND flacorine_cases "ShowsTheTranscriptOnATerminal|terminal")
@@ -29,9 +29,6 @@ foreach(case IN LISTS flacorine_cases)
     flacorine_script_test(
         Package.${case} package.sh ${script_case} "${flacorine_package}" ${flacorine_target}
         LABEL package EMULATOR
-        ENVIRONMENT "VERSION=${PROJECT_VERSION}" "MAINTAINER=${FLACORINE_PACKAGE_MAINTAINER}"
-                    "KIND=${FLACORINE_HARDENING_KIND}" "READELF=${CMAKE_READELF}" "OBJDUMP=${CMAKE_OBJDUMP}"
-                    "PROBE=$<TARGET_FILE:flacorine_hardening_probe>")
+        ENVIRONMENT "OBJDUMP=${CMAKE_OBJDUMP}" "BINARY_DIR=${PROJECT_BINARY_DIR}" "GENERATOR=${CMAKE_GENERATOR}"
+                    "MAKE_PROGRAM=${CMAKE_MAKE_PROGRAM}")
 endforeach()
-# The package is for the architecture the build states (ExpectedTarget.cmake).
-set_property(TEST Package.Contents APPEND PROPERTY ENVIRONMENT "ARCH=${FLACORINE_EXPECTED_ARCH}")

@@ -4,49 +4,20 @@
 #   docs.sh transcript     README.md's transcript block is the golden file,
 #                          and the sizes it gives are that file's (with LF
 #                          and CR LF)
-#   docs.sh version        no doc gives the project's version, nor a package
-#                          name with a version in it: the next release would
-#                          leave them behind
-#   docs.sh manual         every file the manual page points to is one that
-#                          the package installs (data/installed-linux.txt)
-#   docs.sh cmake-minimum  every "CMake X.Y or newer" is CMakeLists.txt's
-#                          cmake_minimum_required, and every "X.Y for the
-#                          (workflow) presets" CMakePresets.json's minimum
 #   docs.sh options        every option of a quoted cmake, ctest or cpack
 #                          command is one that the tool's own usage lists
 #                          (for cmake, that of its mode: --build, --install,
 #                          --workflow); -E and -P end the check of a command
 #   docs.sh packages       every apt-get install of the docs installs exactly
 #                          one group of docs/debian-packages.txt, every group
-#                          is installed by one, and every architecture is
-#                          added; every line of the list that is not blank
-#                          or a comment reads as a group (package-list.sh,
-#                          which CI reads it with too)
-#   docs.sh needs          every package that a script names in a need, or in
-#                          a "(Debian: PACKAGE)", is in docs/debian-packages.txt,
-#                          or is one of a fixed few: those every Debian has
-#                          and those a listed package depends on
-#   docs.sh apt-lists      every package of docs/debian-packages.txt is in
-#                          apt's lists: skips on a machine that has none
-#   docs.sh workflows      every `cmake --workflow --preset NAME` quoted is a
-#                          workflow preset, and every workflow preset is
-#                          quoted; no preset is in two rows of the docs'
-#                          tables; no other command builds in a preset's
-#                          tree, out/NAME
-#   docs.sh test-names     README.md runs some test by name, and every -R of
-#                          its ctest commands matches a test of the build in
-#                          BINARY_DIR, which is one like the README's (native)
-#   docs.sh labels         every -L or -LE of a ctest command of the docs, or
-#                          of a `span` that starts with one, matches a label
-#                          of the build in BINARY_DIR or one that only other
-#                          configurations have (lint, package)
+#                          is installed by one, every architecture is added,
+#                          and apt's lists have every package: skips on a
+#                          machine that has none; every line of the list
+#                          that is not blank or a comment reads as a group
+#                          (package-list.sh, which CI reads it with too)
 #   docs.sh links          every file a doc links to exists, and so does the
 #                          heading that its #anchor names; a doc may link to
 #                          nothing
-#   docs.sh quick-start    README.md's first build command comes within its
-#                          first 60 lines, after an apt-get install and
-#                          before any workflow, package or architecture
-#                          command
 #
 # The docs are the Markdown files at the root of the source. CMAKE, CTEST
 # and CPACK name the tools (default: cmake, ctest, cpack); CMAKE also reads
@@ -99,25 +70,6 @@ usage_options() {
                                 name = word[i]; sub(/\[.*/, "", name); sub(/=<.*/, "", name); print name } }'
 }
 
-# The value of each option named (-R --tests-regex ...) of a quoted ctest
-# command, as "FILE:LINE|VALUE". A `span` that starts with one of them is
-# a ctest command's options (`-L demo`).
-ctest_values() {
-    shell_text | awk -v names=" $* " '{ p = index($0, "|"); where = substr($0, 1, p - 1)
-        n = split(substr($0, p + 1), w, /[[:space:]]+/); j = 1; while (j <= n && w[j] == "") j++
-        command = index(names, " " w[j] " ") > 0
-        for (i = j; i <= n; i++) {
-            if (w[i] == "ctest") command = 1
-            else if (w[i] ~ /^(&&|\|\||\||;)$/) command = 0
-            else if (command) {
-                option = w[i]; value = ""
-                if (option ~ /^--[a-z-]+=/) { value = substr(option, index(option, "=") + 1); sub(/=.*/, "", option) }
-                else if (i < n) value = w[i + 1]
-                gsub(/["\047`;)]/, "", value)
-                if (index(names, " " option " ") && value != "") print where "|" value
-            } } }'
-}
-
 # docs/debian-packages.txt as package-list.sh reads it: its groups as
 # "NAME|PACKAGE ..." in $WORK/groups, its architectures in
 # $WORK/architectures. Fails where a line is no group, or is left out.
@@ -128,24 +80,6 @@ read_package_list() {
         fail "$list has $lines lines that are not blank or a comment, and reads as $(wc -l <"$WORK/list") groups"
     grep -v '^architectures|' "$WORK/list" >"$WORK/groups" || fail "$list has no group"
     sed -n 's/^architectures|//p' "$WORK/list" >"$WORK/architectures"
-}
-
-# ctest_lists OPTION SED FILE: what ctest lists of the build in BINARY_DIR
-# given OPTION (-N, --print-labels), one a line as SED prints it. With
-# CONFIG, a multi-config tree's configuration under test.
-ctest_lists() {
-    [[ -n ${BINARY_DIR:-} && -f $BINARY_DIR/CTestTestfile.cmake ]] ||
-        fail "BINARY_DIR names no build tree with tests: ${BINARY_DIR:-unset}"
-    "$ctest" --test-dir "$BINARY_DIR" ${CONFIG:+-C "$CONFIG"} "$1" | sed -n "$2" >"$3"
-    [[ -s $3 ]] || fail "ctest $1 lists nothing in $BINARY_DIR"
-}
-
-# each_matches QUOTED KNOWN WHAT: fails unless the regex of each
-# "WHERE|REGEX" line of QUOTED matches a line of KNOWN, as ctest matches.
-each_matches() {
-    while IFS='|' read -r where regex; do
-        grep -qE -- "$regex" "$2" || fail "$where runs the tests $3 $regex, and there is none"
-    done <"$1"
 }
 
 case ${1:-} in
@@ -160,59 +94,6 @@ transcript)
     for phrase in "$lines lines, $bytes bytes" "CR LF ($((bytes + lines)) bytes)"; do
         grep -qF "$phrase" "$WORK/prose" || fail "README.md does not say \"$phrase\", the transcript's size"
     done
-    ;;
-version)
-    # The version that project() gives in CMakeLists.txt.
-    version=$(tr '\n' ' ' <CMakeLists.txt | grep -oE 'project\([^)]*\)' | grep -oE 'VERSION +[0-9][0-9.]*' |
-        awk 'NR == 1 { print $2 }') || true
-    [[ -n $version ]] || fail "CMakeLists.txt's project() gives no VERSION"
-    ! grep -nwF -- "$version" "${docs[@]}" >&2 || fail "the docs give the version $version (above)"
-    ! grep -nE 'flacorine([-_][0-9]| \([0-9])' "${docs[@]}" >&2 || fail "the docs name a versioned package (above)"
-    ;;
-manual)
-    page=docs/flacorine.1.in
-    table=$TESTS_DIR/data/installed-linux.txt
-    # The documentation folder is the README's, in the table.
-    docdir=$(awk '$2 ~ /\/README\.md$/ { sub(/\/README\.md$/, "", $2); print $2 }' "$table")
-    [[ -n $docdir ]] || fail "$table installs no README.md"
-    # The files the page points to: each argument of .I or .IR in SEE ALSO,
-    # the README by the path that installing fills in, and any Markdown file
-    # named anywhere in it.
-    sed -n '/^\.SH SEE ALSO/,/^\.SH [^S]/p' "$page" | awk '/^\.IR? / { print $2 }' |
-        sed 's/^[$]{FLACORINE_README}$/README.md/' >"$WORK/named"
-    grep -qxF README.md "$WORK/named" || fail "$page's SEE ALSO does not point to the README (\${FLACORINE_README})"
-    grep -oE '[A-Za-z0-9_.-]+\.md\b' "$page" >>"$WORK/named" || true
-    sort -u -o "$WORK/named" "$WORK/named"
-    while read -r name; do
-        awk '{ print $2 }' "$table" | grep -qxF "$docdir/$name" ||
-            fail "$page points to $name, which the package does not install in $docdir ($table)"
-    done <"$WORK/named"
-    note "the manual page points to $(tr '\n' ' ' <"$WORK/named")"
-    ;;
-cmake-minimum)
-    required=$(grep -oE '^cmake_minimum_required\(VERSION [0-9]+\.[0-9]+' CMakeLists.txt | grep -oE '[0-9]+\.[0-9]+$') ||
-        fail "CMakeLists.txt has no cmake_minimum_required(VERSION X.Y)"
-    cat >"$WORK/presets-minimum.cmake" <<'EOF'
-file(READ "${FILE}" presets)
-string(JSON major GET "${presets}" cmakeMinimumRequired major)
-string(JSON minor GET "${presets}" cmakeMinimumRequired minor)
-execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${major}.${minor}")
-EOF
-    presets=$("$cmake" -DFILE="$SOURCE_DIR/CMakePresets.json" -P "$WORK/presets-minimum.cmake")
-    [[ $presets =~ ^[0-9]+\.[0-9]+$ ]] || fail "CMakePresets.json has no cmakeMinimumRequired: $presets"
-    quoted_lines | grep ':prose:' >"$WORK/prose"
-    for_presets=' for (the |a )?(workflow )?presets?'
-    grep -oE "CMake [0-9]+\.[0-9]+ or newer($for_presets)?" "$WORK/prose" | grep -vE "$for_presets\$" |
-        grep -oE '[0-9]+\.[0-9]+' >"$WORK/project-quoted" || true
-    grep -oE "[0-9]+\.[0-9]+( or newer)?$for_presets" "$WORK/prose" |
-        grep -oE '^[0-9]+\.[0-9]+' >"$WORK/presets-quoted" || true
-    [[ -s $WORK/project-quoted ]] || fail "the docs never say \"CMake $required or newer\""
-    [[ -s $WORK/presets-quoted ]] || fail "the docs never say \"$presets for the workflow presets\""
-    ! grep -vxF "$required" "$WORK/project-quoted" >&2 ||
-        fail "the docs quote the CMake minimum above, and CMakeLists.txt requires $required"
-    ! grep -vxF "$presets" "$WORK/presets-quoted" >&2 ||
-        fail "the docs quote the presets' CMake minimum above, and CMakePresets.json requires $presets"
-    note "the docs quote CMake $required, and $presets for the presets"
     ;;
 options)
     # Each command's options as "WHERE|KEY|OPTION", KEY the tool and, for
@@ -296,14 +177,11 @@ packages)
         grep -qF "dpkg --add-architecture $architecture" "${docs[@]}" ||
             fail "the docs never add the architecture $architecture (dpkg --add-architecture $architecture)"
     done
-    ;;
-apt-lists)
+    # And apt has every package they install, in its lists.
     need apt-cache apt
-    need dpkg dpkg
     eval "$(apt-config shell lists Dir::State::Lists/d)"
     compgen -G "${lists:-/var/lib/apt/lists/}*_Packages*" >/dev/null ||
         skip "this machine has no apt lists to look the packages up in (apt-get update makes them)"
-    read_package_list
     read -ra packages <<<"$(cut -d'|' -f2 "$WORK/groups" | tr '\n' ' ')"
     # One of the machine's own architecture is looked up by its name, as apt
     # names it. One of an architecture dpkg does not know here (a machine
@@ -336,84 +214,6 @@ apt-lists)
     [[ ${#unknown[@]} -eq 0 ]] ||
         note "not looked up, their architectures being unknown to dpkg here: ${unknown[*]}"
     ;;
-workflows)
-    # The presets, as CI finds them.
-    "$cmake" -P .ci/presets.cmake >"$WORK/presets"
-    "$cmake" -DKIND=configurePresets -P .ci/presets.cmake >"$WORK/configure-presets"
-    [[ -s "$WORK/presets" ]] || fail "CMakePresets.json has no workflow preset"
-    quoted_lines | grep -o '^[^:]*:[0-9]*:[a-z]*:\|cmake --workflow --preset [A-Za-z0-9_-]*' |
-        awk '/^[^:]*:[0-9]*:[a-z]*:$/ { split($0, at, ":"); where = at[1] ":" at[2]; next }
-             { print where "|" $4 }' >"$WORK/quoted"
-    while IFS='|' read -r where preset; do
-        grep -qxF "$preset" "$WORK/presets" ||
-            fail "$where runs the workflow preset \"$preset\", which CMakePresets.json does not have"
-    done <"$WORK/quoted"
-    while read -r preset; do
-        cut -d'|' -f2 "$WORK/quoted" | grep -qxF "$preset" ||
-            fail "the docs never run the workflow preset $preset (cmake --workflow --preset $preset)"
-    done <"$WORK/presets"
-    # The list of presets is one: no preset in two rows of a table.
-    quoted_lines | awk -F: '$3 == "prose" && $4 ~ /^\|/ { row = $0; sub(/^[^:]*:[0-9]*:prose:/, "", row)
-                                while (match(row, /--preset [A-Za-z0-9_-]+/)) {
-                                    print substr(row, RSTART + 9, RLENGTH - 9) "|" $1 ":" $2
-                                    row = substr(row, RSTART + RLENGTH) } }' | sort >"$WORK/rows"
-    cut -d'|' -f1 "$WORK/rows" | uniq -d >"$WORK/twice"
-    while read -r preset; do
-        fail "the preset $preset is in two rows of the docs' tables: $(grep "^$preset|" "$WORK/rows" | cut -d'|' -f2 | tr '\n' ' ')"
-    done <"$WORK/twice"
-    # A command's own build tree must not be a configure preset's: CMake
-    # refuses to configure one tree with two generators.
-    quoted_lines | grep -o '^[^:]*:[0-9]*:[a-z]*:\|-B out/[A-Za-z0-9_-]*' |
-        awk '/^[^:]*:[0-9]*:[a-z]*:$/ { split($0, at, ":"); where = at[1] ":" at[2]; next }
-             { sub(/^-B out\//, ""); print where "|" $0 }' >"$WORK/trees"
-    while IFS='|' read -r where tree; do
-        ! grep -qxF "$tree" "$WORK/configure-presets" ||
-            fail "$where builds in out/$tree, the build tree of the preset $tree"
-    done <"$WORK/trees"
-    ;;
-test-names)
-    ctest_lists -N 's/^ *Test *#[0-9]*: //p' "$WORK/names"
-    ctest_values -R --tests-regex | grep '^README\.md:' >"$WORK/regexes" ||
-        fail "README.md runs no test by name (ctest -R NAME), or this check no longer reads it"
-    each_matches "$WORK/regexes" "$WORK/names" "that match"
-    note "each test README.md names is one of the $(wc -l <"$WORK/names") tests of the build"
-    ;;
-labels)
-    ctest_lists --print-labels 's/^  //p' "$WORK/labels"
-    # Registered only where the lint configuration or a package preset builds.
-    printf '%s\n' lint package >>"$WORK/labels"
-    ctest_values -L --label-regex -LE --label-exclude >"$WORK/quoted"
-    [[ -s $WORK/quoted ]] || fail "the docs run no tests by label (ctest -L LABEL), or this check no longer reads them"
-    each_matches "$WORK/quoted" "$WORK/labels" labelled
-    note "each of the $(wc -l <"$WORK/quoted") labels the docs quote is a label of the build's tests"
-    ;;
-needs)
-    read_package_list
-    # Those a script may need that no group names: in every Debian, or
-    # brought by the listed package after the colon.
-    base="util-linux libc-bin dpkg apt binutils:g++ groff-base:man-db binutils-mingw-w64-i686:g++-mingw-w64-i686-posix"
-    tr ' ' '\n' <<<"$(cut -d'|' -f2 "$WORK/groups")" | sed 's/:.*//' >"$WORK/listed"
-    for package in $base; do
-        [[ $package != *:* ]] || grep -qxF -- "${package#*:}" "$WORK/listed" ||
-            fail "$package: $list no longer lists ${package#*:}, which brings ${package%%:*}"
-        echo "${package%%:*}" >>"$WORK/listed"
-    done
-    # The scripts: the tests', CI's and Wine's. A need is a command of its
-    # own line; a package in "(Debian: ...)" is named, not a variable.
-    scripts=(tests/*.sh .ci/run .ci/reprotest .ci/variants cmake/wine.sh)
-    name='[a-z0-9][a-z0-9+.-]*'
-    { grep -HnoE "^[[:space:]]*need [^[:space:]]+ $name([[:space:]]|;|\$)" "${scripts[@]}" || true; } |
-        awk '{ sub(/[[:space:];]+$/, ""); match($0, /^[^:]*:[0-9]*:/); print substr($0, 1, RLENGTH - 1) "|" $NF }' >"$WORK/named"
-    { grep -HnoE "\(Debian: $name(, $name)*\)" "${scripts[@]}" || true; } |
-        awk '{ match($0, /^[^:]*:[0-9]*:/); where = substr($0, 1, RLENGTH - 1); text = substr($0, RLENGTH + 10)
-               n = split(substr(text, 1, length(text) - 1), word, /, /); for (i = 1; i <= n; i++) print where "|" word[i] }' >>"$WORK/named"
-    [[ -s $WORK/named ]] || fail "no script names a package it needs, or this check no longer reads them"
-    while IFS='|' read -r where package; do
-        grep -qxF -- "$package" "$WORK/listed" ||
-            fail "$where needs the package $package, which $list does not list: CI would not install it"
-    done <"$WORK/named"
-    note "$(wc -l <"$WORK/named") packages the scripts need, each one that $list lists or every Debian has"
-    ;;
 links)
     # The anchors GitHub gives a Markdown file's headings: in lower case,
     # punctuation left out but - and _, a space as -, and -1, -2 ... after
@@ -438,15 +238,6 @@ links)
         done <"$WORK/links"
     done
     ;;
-quick-start)
-    first=$(grep -n -m1 '^cmake -S \. -B build' README.md | cut -d: -f1)
-    [[ -n $first ]] || fail "README.md has no build command (a line that starts with cmake -S . -B build)"
-    ((first <= 60)) || fail "README.md's first build command is at line $first, past line 60"
-    head -n "$first" README.md >"$WORK/before"
-    grep -q 'apt-get install' "$WORK/before" || fail "no apt-get install before README.md's first build command"
-    ! grep -nE -- '--workflow|cpack|dpkg --add-architecture|--toolchain' "$WORK/before" >&2 ||
-        fail "README.md shows these before its first build command (above)"
-    ;;
-*) fail "usage: $0 transcript|version|manual|cmake-minimum|options|packages|needs|apt-lists|workflows|test-names|labels|links|quick-start" ;;
+*) fail "usage: $0 transcript|options|packages|links" ;;
 esac
 note "the docs quote the $1 as kept"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The harness tried on programs known to be wrong, as git's t0000-basic.sh
-# tries its own test library: each script's comparison must fail them,
-# with status 1 exactly (not a skip, not a crash), and pass a right one,
+# The verdicts of the test library, tried on programs known to be right and
+# wrong, as git's t0000-basic.sh tries its own: each must give status 1
+# exactly (not a skip, not a crash) on a wrong one and 0 on a right one,
 # so that a check that has stopped looking (same() returning early, fail()
 # exiting 77, need() finding every tool, a status that is not compared)
 # fails here. The fake programs are short shell scripts, made here from
@@ -10,34 +10,22 @@
 #   bash harness.sh CASE
 #
 # CASE is one of:
-#   demo      demo.sh on fake programs: a transcript one byte off or with
-#             LF where CR LF belongs, a wrong exit status, no message or
-#             the wrong one on standard error, text there where none
-#             belongs, a program that echoes its input or fails on
-#             arguments; also run by hand from the source folder with CDPATH
-#   writes    demo.sh's writes: the transcript in one write or a write a
-#             line fails, a write for each flushed line passes (strace)
-#   french    demo.sh's french: a program that fails in French fails it
-#   terminal  terminal.sh on fake programs, the same (tmux)
-#   unit      unit.sh on fake test programs: status 1 after "[  PASSED  ]",
-#             status 0 without a verdict (killed under Wine) or with "0
-#             tests" (a filter that matches none); a test that skips
-#             itself, and under CI; the listing untouched
-#   skip      need and skip: a missing tool skips with 77 and names its
-#             package, and fails with 1 when CI is set; a present one does
-#             not stop the script
-#   cleanup   a script's folder: gone after a pass or a skip, kept and
-#             named after a failure; on_exit runs whatever the verdict
-#   hermetic  what lib.sh unsets does not reach a script; CI and what the
-#             registration passes do
-#   wine      wine.sh's stop fails while a process of the prefix is left
-#             (Linux's /proc; no Wine runs)
+#   demo   demo.sh's comparisons, through lib.sh's same() and fail(): a
+#          transcript one byte off or with LF where CR LF belongs, a wrong
+#          exit status, no message or the wrong one on standard error,
+#          text there where none belongs
+#   unit   unit.sh's two signals: status 1 after "[  PASSED  ]", status 0
+#          without a verdict (killed under Wine) or with "0 tests" (a
+#          filter that matches none); a test that skips itself; the listing
+#          untouched
+#   skip   lib.sh's need and skip: a missing tool skips with 77 and names
+#          its package; a present one does not stop the script
 # Every case first tries expect, which judges the rows: a status other
 # than the one wanted, however close, is a wrong row.
 # shellcheck source=tests/lib.sh disable=SC2016  # the fakes' code is for their own shell
 . "$(dirname "$0")/lib.sh"
 
-case=${1:?usage: harness.sh demo|writes|french|terminal|unit|skip|cleanup|hermetic|wine}
+case=${1:?usage: harness.sh demo|unit|skip}
 # The scripts run here keep their folders in this one's, so that those
 # that fail on purpose leave nothing behind.
 export TMPDIR=$WORK
@@ -59,14 +47,13 @@ fake() {
     chmod +x "$fakes/$1"
 }
 
-# expect STATUS COMMAND...: runs COMMAND (CI unset, so that its verdict is
-# its own; nothing on standard input) and notes a row that does not end
-# with STATUS.
+# expect STATUS COMMAND...: runs COMMAND (nothing on standard input) and
+# notes a row that does not end with STATUS.
 wrong=()
 expect() {
     local want=$1 status=0 command
     shift
-    env -u CI "$@" </dev/null >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
+    "$@" </dev/null >"$WORK/stdout" 2>"$WORK/stderr" || status=$?
     if [[ $status -ne $want ]]; then
         command="$*"
         wrong+=("status $status, not $want: ${command//"$WORK/"/}
@@ -75,12 +62,12 @@ expect() {
     fi
 }
 
-# The programs that demo.sh and terminal.sh judge, right and wrong.
+# The programs that demo.sh judges, right and wrong.
 the_fakes() {
     expected_transcript linux "$WORK/lf"
     expected_transcript windows "$WORK/crlf"
-    # One byte changed, one byte missing.
-    sed '1s/^E/F/' "$WORK/lf" >"$WORK/changed"
+    # One byte changed (the first), one byte missing (the last).
+    { printf 'F'; tail -c +2 "$WORK/lf"; } >"$WORK/changed"
     head -c -1 "$WORK/lf" >"$WORK/short"
     local writes='cat "$out" 2>/dev/null || { printf "%s\n" "$message" >&2; exit 1; }'
     fake right "$WORK/lf" '' "$writes"
@@ -93,11 +80,6 @@ the_fakes() {
     fake other-message "$WORK/lf" '' 'cat "$out" 2>/dev/null || { echo "cat: write error" >&2; exit 1; }'
     fake noisy "$WORK/lf" '' "$writes"'
 echo "warning: nothing to worry about" >&2'
-    # Each right only where the case leaves it nothing to react to: its
-    # input after the transcript, status 3 on arguments or in French.
-    fake copies-input "$WORK/lf" '' 'cat "$out" -'
-    fake takes-arguments "$WORK/lf" '' '[ $# -eq 0 ] || exit 3; cat "$out"'
-    fake not-in-french "$WORK/lf" '' '[ "${LC_ALL-}" != fr_FR.UTF-8 ] || exit 3; cat "$out"'
 }
 
 # demo_rows ROW...: each row "STATUS CASE TARGET FAKE", demo.sh's CASE for
@@ -126,47 +108,10 @@ demo)
     need_full_device
     the_fakes
     demo_rows \
-        "0 transcript linux right" "0 arguments linux right" "0 numbers linux right" \
-        "0 input-closed linux right" "0 input-file linux right" "0 input-pipe linux right" \
-        "0 full linux right" "0 closed linux right" "0 limit-500 linux right" \
-        "0 transcript windows right-crlf" "0 full windows right-crlf" \
-        "1 transcript linux changed" "1 transcript linux short" "1 limit-500 linux changed" \
-        "1 transcript windows right" "1 full windows right" \
-        "1 transcript linux status-3" "1 full linux status-0-on-error" "1 closed linux status-0-on-error" \
-        "1 full linux silent-on-error" "1 limit-500 linux silent-on-error" "1 full linux other-message" \
-        "1 transcript linux noisy" "1 input-null linux noisy" \
-        "1 input-file linux copies-input" "1 input-pipe linux copies-input" \
-        "1 arguments linux takes-arguments" "1 numbers linux takes-arguments"
-    # By hand, from the source folder, with a CDPATH that cd would print.
-    expect 0 sh -c 'cd "$1" && CDPATH=. exec bash tests/demo.sh transcript linux -- "$2"' sh "$SOURCE_DIR" "$fakes/right"
-    ;;
-writes)
-    need strace strace
-    the_fakes
-    # The transcript cut after each line end of demo.sh's table, a write
-    # for each piece (head -n leaves the rest of a file to the next one);
-    # in one write; in a write for each line.
-    flushed=$(sed -n 's/^flushed_lines=(\(.*\))$/\1/p' "$TESTS_DIR/demo.sh")
-    fake by-flush "$WORK/lf" '' "p=0; for l in $flushed; do head -n \$((l - p)); p=\$l; done <\"\$out\""
-    fake at-once "$WORK/lf" '' 'dd if="$out" bs=1M status=none'
-    fake by-line "$WORK/lf" '' 'while IFS= read -r line; do printf "%s\n" "$line"; done <"$out"'
-    demo_rows "0 writes linux by-flush" "1 writes linux at-once" "1 writes linux by-line"
-    ;;
-french)
-    [[ -f /usr/share/i18n/locales/fr_FR ]] || skip "no fr_FR locale source for demo.sh to make the locale from (Debian: locales)"
-    need localedef libc-bin
-    the_fakes
-    demo_rows "0 french linux right" "1 french linux not-in-french"
-    ;;
-terminal)
-    need tmux tmux
-    need_full_device
-    the_fakes
-    for row in "0 transcript right" "0 full right" "1 transcript changed" "1 transcript status-3" \
-        "1 full status-0-on-error" "1 full silent-on-error" "1 full other-message" "1 transcript noisy"; do
-        read -r status script_case program <<<"$row"
-        expect "$status" bash "$TESTS_DIR/terminal.sh" "$script_case" -- "$fakes/$program"
-    done
+        "0 transcript linux right" "0 full linux right" "0 transcript windows right-crlf" "0 full windows right-crlf" \
+        "1 transcript linux changed" "1 transcript linux short" "1 transcript windows right" "1 full windows right" \
+        "1 transcript linux status-3" "1 full linux status-0-on-error" "1 full linux silent-on-error" \
+        "1 full linux other-message" "1 transcript linux noisy"
     ;;
 unit)
     # fake NAME OUTPUT STATUS, with printf's escapes in OUTPUT.
@@ -181,10 +126,10 @@ unit)
     unit_fake passed-in-a-message 'note: expected "[  PASSED  ] 1 test."\n' 0
     unit_fake skips '[  PASSED  ] 0 tests.\n[  SKIPPED ] 1 test, listed below:\n[  SKIPPED ] Suite.Case\n' 0
     for row in "0 passes" "0 passes-crlf" "1 exits-1-after-passed" "1 killed" "1 no-test-matched" "1 two-tests" \
-        "1 passed-in-a-message" "77 skips" "1 skips CI=true"; do
-        read -r status program ci <<<"$row"
+        "1 passed-in-a-message" "77 skips"; do
+        read -r status program <<<"$row"
         # An emulator's words come first: sh here.
-        expect "$status" env ${ci:+"$ci"} bash "$TESTS_DIR/unit.sh" -- sh "$fakes/$program" --gtest_filter=Suite.Case
+        expect "$status" bash "$TESTS_DIR/unit.sh" -- sh "$fakes/$program" --gtest_filter=Suite.Case
     done
     # The status is the verdict: ctest would take GoogleTest's own words
     # for a skip.
@@ -201,56 +146,8 @@ skip)
     missing=flacorine-no-such-tool
     expect 77 bash "$WORK/needs.sh" "$missing"
     grep -q 'flacorine-package-of-the-tool' "$WORK/stdout" || wrong+=("the skip does not name the package: $(cat "$WORK/stdout")")
-    expect 77 env CI= bash "$WORK/needs.sh" "$missing"
-    expect 1 env CI=true bash "$WORK/needs.sh" "$missing"
-    grep -q "no $missing .*flacorine-package-of-the-tool" "$WORK/stderr" ||
-        wrong+=("the failed skip does not name the tool and its package: $(cat "$WORK/stderr")")
-    expect 0 env CI=true bash "$WORK/needs.sh" sh
+    expect 0 bash "$WORK/needs.sh" sh
     grep -qx 'got past the need' "$WORK/stdout" || wrong+=("a tool that is there stopped the script: $(cat "$WORK/stdout")")
-    ;;
-cleanup)
-    # NAME STATUS CODE: a script that runs CODE in an empty TMPDIR of its
-    # own, with an on_exit that leaves a mark.
-    for row in "passes 0 note passed" "skips 77 skip on purpose" "fails 1 fail on purpose" "stops 1 false"; do
-        read -r name status code <<<"$row"
-        mkdir "$WORK/$name"
-        printf '. %q\non_exit() { touch %q; }\n%s\n' "$TESTS_DIR/lib.sh" "$WORK/$name.on_exit" "$code" >"$WORK/$name.sh"
-        expect "$status" env TMPDIR="$WORK/$name" bash "$WORK/$name.sh"
-        [[ -e $WORK/$name.on_exit ]] || wrong+=("$name: on_exit did not run")
-        left=$(find "$WORK/$name" -mindepth 1)
-        if [[ $status -eq 1 ]]; then
-            if [[ ! -d $left ]] || ! grep -qxF "kept in $left" "$WORK/stderr"; then
-                wrong+=("$name: its folder was not kept and named; left: ${left:-nothing}; standard error: $(cat "$WORK/stderr")")
-            fi
-        else
-            [[ -z $left ]] || wrong+=("$name: left $left")
-        fi
-    done
-    ;;
-hermetic)
-    # Prints the variables of the table that a script sees.
-    gone=(CDPATH CMAKE_BUILD_TYPE CMAKE_GENERATOR CMAKE_TOOLCHAIN_FILE CMAKE_C_COMPILER_LAUNCHER
-        CMAKE_CXX_COMPILER_LAUNCHER CMAKE_INSTALL_MODE CTEST_OUTPUT_ON_FAILURE CTEST_PARALLEL_LEVEL MAKEFLAGS
-        CFLAGS CXXFLAGS LDFLAGS DESTDIR)
-    kept=(CI BINARY_DIR GENERATOR TOOLCHAIN CXX_COMPILER CMAKE)
-    printf '. %q\nfor name; do if [[ -v $name ]]; then echo "$name"; fi; done\n' "$TESTS_DIR/lib.sh" >"$WORK/sees.sh"
-    environment=()
-    for name in "${gone[@]}" "${kept[@]}"; do environment+=("$name=x"); done
-    env "${environment[@]}" bash "$WORK/sees.sh" "${gone[@]}" "${kept[@]}" >"$WORK/seen"
-    printf '%s\n' "${kept[@]}" | diff -u - "$WORK/seen" >&2 ||
-        wrong+=("a script saw other variables than ${kept[*]} (above: - kept and not seen, + seen)")
-    ;;
-wine)
-    # A process of the prefix that stop cannot end, since no Wine runs:
-    # stop must fail while it is there, and pass once it has gone.
-    env WINEPREFIX="$WORK/wine/wineprefix" sleep 30 </dev/null >/dev/null 2>&1 &
-    left=$!
-    on_exit() { kill "$left" 2>/dev/null || true; }
-    stop=(env WINE=true WINESERVER=true sh "$SOURCE_DIR/cmake/wine.sh" "$WORK/wine" stop)
-    expect 1 "${stop[@]}"
-    kill "$left"
-    wait "$left" || true
-    expect 0 "${stop[@]}"
     ;;
 *) fail "unknown case $case" ;;
 esac

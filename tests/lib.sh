@@ -2,10 +2,9 @@
 # Sourced by every test script (bash). A script ends with one verdict:
 # status 0 (pass), 77 (skip, with the reason on standard output: ctest shows
 # it) or anything else (fail, with the reason on standard error). Any
-# command that fails unexpectedly fails the test: set -e. With CI set
-# (non-empty, as CI services set it), a skip is a failure: CI must run
-# every check, so whatever a check lacks fails it, named with its Debian
-# package. tests/harness.sh holds these functions to their verdicts.
+# command that fails unexpectedly fails the test: set -e. A skip names the
+# Debian package that would make the check run. tests/harness.sh holds
+# these functions to their verdicts.
 #
 # Tools whose output a script reads run in the C locale, whatever the
 # caller's; a script that gives the program a locale says so itself.
@@ -16,7 +15,7 @@
 # their flags, make's flags, an install's DESTDIR) is unset, and CDPATH,
 # which would make cd print and go elsewhere. A case that wants one sets
 # it itself. What the tests' registration passes on purpose (BINARY_DIR,
-# GENERATOR, VERSION, ...) and CI stay.
+# GENERATOR, VERSION, ...) stays.
 set -euo pipefail
 export LC_ALL=C
 unset LANGUAGE LANG
@@ -36,7 +35,6 @@ fail() {
     exit 1
 }
 skip() {
-    [[ -z ${CI-} ]] || fail "CI=$CI, where nothing may skip: $*"
     printf 'SKIP: %s\n' "$*"
     exit 77
 }

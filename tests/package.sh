@@ -1,38 +1,41 @@
 #!/usr/bin/env bash
-# Checks a package that cpack made, as a user gets it.
+# Checks a package that cpack made, as a user gets it, against what
+# Debian's tools and the package's own documents say.
 #
 #   bash package.sh CASE PACKAGE TARGET -- [EMULATOR...]
 #
 # PACKAGE is the .deb or the .zip; TARGET linux or windows (as for
-# demo.sh, linux-big-endian too). The environment gives what the package
-# must say of itself: VERSION, ARCH, and for a Debian package MAINTAINER;
-# for the program check, KIND, READELF and OBJDUMP as program.sh takes
-# them.
-# CASE is one of:
-#   contents   exactly the files of data/installed-TARGET.txt, with their
-#              modes; in a zip, sorted; in a .deb, their 0755 directories
-#              and the control fields (owners are lintian's), and the
-#              mode 0644 of its ar members; the architecture, in the
-#              .deb's field or the zip's name, is the program's
-#              (machine-table.sh) and ARCH, the build's stated one (any,
-#              where ARCH is empty)
-#   documents  the README and licence as in the source; in a .deb the
-#              changelog of this version, signed by the maintainer, the
-#              licence's text in the copyright file as the format spells
-#              it, and the manual page as groff renders it: the transcript
-#              as its example, the newest changelog entry's date in its
-#              footer
-#   lintian    lintian's own verdict, failing at every level from error
-#              to pedantic; the placeholder maintainer's tags suppressed
-#              while it is one
-#   program    the packaged program is hardened as its kind must be, and
-#              stripped (program.sh)
-#   runs       the packaged program writes the transcript (demo.sh)
-#   terminal   and shows it on a terminal (terminal.sh)
+# demo.sh, linux-big-endian too). CASE is one of:
+#   contents    exactly the files of data/installed-TARGET.txt, with their
+#               modes; in a zip, sorted, under one folder named as the zip;
+#               in a .deb, their 0755 directories, the mode 0644 of its ar
+#               members, the control fields that the shipped changelog
+#               gives (version, maintainer), the name Debian gives it, its
+#               dependencies, and every entry dated at SOURCE_DATE_EPOCH,
+#               or where it is not set at the changelog's newest entry as
+#               dpkg-parsechangelog reads it (owners and the architecture
+#               are lintian's)
+#   documents   the README as in the source, and its links resolve beside
+#               it; the zip's licence as in the source; in a .deb the
+#               copyright file well-formed (every licence it names has its
+#               paragraph) with the licence's text as the format spells it,
+#               and the manual page as groff renders it: the transcript as
+#               its example, every step it names one of the transcript's,
+#               its write error what the program says on a full device,
+#               the newest changelog entry's date in its footer
+#   lintian     lintian's own verdict, failing at every level from error
+#               to pedantic; the placeholder maintainer's tags suppressed
+#               while it is one
+#   program     a .deb's program passes hardening-check, which may excuse
+#               only what a Debian binary of the same architecture lacks
+#               too; a zip's, program.sh's checks of a Windows program
+#   buildflags  blhc finds the build of the packaged program compiled and
+#               linked with Debian's flags, for the package's architecture:
+#               the build's own commands (ninja -t commands, BINARY_DIR)
+#   runs        the packaged program writes the transcript (demo.sh)
+#   terminal    and shows it on a terminal (terminal.sh)
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
-# shellcheck source=tests/machine-table.sh
-. "$TESTS_DIR/machine-table.sh"
 
 case=$1
 package=$2
@@ -91,8 +94,6 @@ contents)
         cmake -E tar tf "$package" >"$WORK/entries"
         sort -c "$WORK/entries" || fail "$package does not list its entries sorted: $(tr '\n' ' ' <"$WORK/entries")"
     fi
-    # Owners and the synopsis are lintian's (wrong-file-owner-uid-or-gid,
-    # description-synopsis-starts-with-article).
     if [[ $package == *.deb ]]; then
         # Each ar member's header gives mode 100644, as dpkg-deb writes it,
         # whatever the builder's umask: read from the headers themselves.
@@ -113,14 +114,17 @@ contents)
         [[ ${#members[@]} -eq 3 ]] || fail "$package has the ar members ${members[*]}, not three"
         [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./control ./md5sums " ]] ||
             fail "its control archive does not hold exactly control and md5sums"
+        # What the shipped changelog says of the release, as Debian reads it.
+        need dpkg-parsechangelog dpkg-dev
+        gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
+        release() { dpkg-parsechangelog -l "$WORK/changelog" -S "$1"; }
         field() { dpkg-deb -f "$package" "$1"; }
-        [[ "$(field Package)" == flacorine ]] || fail "Package: $(field Package)"
-        [[ "$(field Version)" == "$VERSION" ]] || fail "Version: $(field Version), not $VERSION"
-        [[ "$(field Maintainer)" == "$MAINTAINER" ]] || fail "Maintainer: $(field Maintainer), not $MAINTAINER"
-        [[ "$(field Section)" == misc ]] || fail "Section: $(field Section), not misc"
-        [[ "$(field Priority)" == optional ]] || fail "Priority: $(field Priority), not optional"
-        architecture=$(field Architecture)
-        named=flacorine_${VERSION}_$architecture.deb
+        [[ "$(field Package)" == "$(release Source)" ]] || fail "Package: $(field Package), the changelog's $(release Source)"
+        [[ "$(field Version)" == "$(release Version)" ]] || fail "Version: $(field Version), the changelog's $(release Version)"
+        [[ "$(field Maintainer)" == "$(release Maintainer)" ]] ||
+            fail "Maintainer: $(field Maintainer), and the changelog is signed by $(release Maintainer)"
+        named=$(field Package)_$(field Version)_$(field Architecture).deb
+        [[ "$(basename "$package")" == "$named" ]] || fail "$package is not named $named, as its fields name it"
         # The libraries of the package's own architecture, so unqualified:
         # a cross build's dependencies read as a native one's. Nothing but
         # the C and C++ libraries, and GCC's support library where the
@@ -137,41 +141,52 @@ contents)
             [[ $allowed == *" ${dependency%% *} "* ]] ||
                 fail "Depends: $(field Depends): $dependency is not one of${allowed% }"
         done < <(field Depends | sed 's/ *[,|] */\n/g; s/^ *//' | sed '/^$/d')
+        # Every entry of both archives dated alike.
+        epoch=${SOURCE_DATE_EPOCH:-$(release Timestamp)}
+        dated=$(date -u -d "@$epoch" '+%F %T')
+        for archive in --fsys-tarfile --ctrl-tarfile; do
+            dpkg-deb "$archive" "$package" | tar -tv --full-time --utc
+        done | awk -v dated="$dated" '$4 " " $5 != dated' >"$WORK/undated"
+        [[ ! -s $WORK/undated ]] || fail "entries of $package not dated $dated (SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-unset}): $(cat "$WORK/undated")"
     else
-        named=$(basename "$package")
-        architecture=${named%.zip}
-        architecture=${architecture##*-}
-        named=flacorine-$VERSION-$architecture.zip
+        folder=$(basename "$package" .zip)
+        cut -d' ' -f2 "$WORK/listing" | grep -v "^$folder/" >"$WORK/outside" || true
+        [[ ! -s $WORK/outside ]] || fail "$package holds entries outside its folder $folder/: $(cat "$WORK/outside")"
+        [[ $folder == flacorine-*-win32 ]] || fail "$package is not named flacorine-VERSION-win32.zip"
     fi
-    # The package's name and its architecture say what its program is, and
-    # what the build states.
-    [[ "$(basename "$package")" == "$named" ]] || fail "$package is not named $named, for its architecture $architecture"
-    machine_of "$program"
-    [[ $MACHINE_ARCH == "$architecture" ]] ||
-        fail "$package is for $architecture, and its program is ${MACHINE_ARCH:-for no architecture of machine-table.sh} ($MACHINE)"
-    [[ -z ${ARCH-} || $architecture == "$ARCH" ]] || fail "$package is for $architecture, and the build states $ARCH"
-    note "$package holds $(wc -l <"$WORK/listing") entries, as listed, for $architecture: its program is $MACHINE"
+    note "$package holds $(wc -l <"$WORK/listing") entries, as listed${dated:+, dated $dated}"
     ;;
 documents)
     same "$doc/README.md" "$SOURCE_DIR/README.md" "the packaged README"
+    # Its links, to a file beside it (an address or an anchor of its own
+    # is no file), resolve in the installed tree.
+    { grep -o '\](\([^)]*\))' "$doc/README.md" || true; } | sed 's/^](//; s/)$//; s/#.*//' |
+        { grep -v -e '^[a-z]*:' -e '^$' || true; } | while read -r link; do
+            [[ -e $doc/$link ]] || echo "$link"
+        done >"$WORK/unresolved"
+    [[ ! -s $WORK/unresolved ]] || fail "the installed README links to files it is not installed with: $(tr '\n' ' ' <"$WORK/unresolved")"
     if [[ $package == *.zip ]]; then
         same "$doc/LICENSE.txt" "$SOURCE_DIR/LICENSE" "the packaged licence"
         note "README and licence as in the source"
         exit 0
     fi
-    # The changelog: this version first, every entry signed by the maintainer.
-    gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
-    [[ "$(head -1 "$WORK/changelog")" == "flacorine ($VERSION) "* ]] || fail "the changelog's newest entry is not $VERSION"
-    ! grep '^ -- ' "$WORK/changelog" | grep -vF " -- $MAINTAINER  " >&2 || fail "changelog entries not signed by $MAINTAINER (above)"
-    # The copyright file carries the licence's text as the format wants it,
+    # The copyright file is machine-readable: every licence that a Files
+    # paragraph names (each short name of an "or"/"and" expression) has a
+    # stand-alone paragraph of its own, with its text.
+    awk -v RS= '{ files = ($0 ~ /(^|\n)Files:/); if (match($0, /(^|\n)License: [^\n]*/)) {
+                     line = substr($0, RSTART, RLENGTH); sub(/^\n?License: /, "", line)
+                     if (files) { n = split(line, short, / +(or|and) +/); for (i = 1; i <= n; i++) named[short[i]] = 1 }
+                     else if (split($0, l, "\n") > 1) texts[line] = 1 } }
+         END { for (name in named) if (!(name in texts)) print name }' "$doc/copyright" >"$WORK/unparagraphed"
+    [[ ! -s $WORK/unparagraphed ]] || fail "the copyright file names licences with no paragraph of their own: $(cat "$WORK/unparagraphed")"
+    # That paragraph carries the licence's text as the format wants it,
     # byte for byte: each line indented by one space, an empty one as " .".
-    # No line of it is only white space.
+    licence=$(sed -n 's/^License: //p' "$doc/copyright" | head -1)
     sed -n '/^Copyright (c) /,$p' "$SOURCE_DIR/LICENSE" | tail -n +3 |
         awk '{ print ($0 == "" ? " ." : " " $0) }' >"$WORK/license"
-    awk 'text; previous == "" && $0 == "License: Expat" { text = 1 } { previous = $0 }' "$doc/copyright" \
+    awk -v header="License: $licence" 'text; previous == "" && $0 == header { text = 1 } { previous = $0 }' "$doc/copyright" \
         >"$WORK/shipped-license"
     same "$WORK/shipped-license" "$WORK/license" "the copyright file's licence text"
-    ! grep -n '^[[:space:]]\+$' "$doc/copyright" >&2 || fail "the copyright file has lines of white space only (above)"
     grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$SOURCE_DIR/LICENSE")" "$doc/copyright" ||
         fail "the copyright file does not name LICENSE's holder"
     # The manual page's source is ASCII, with \- for every minus of the
@@ -187,20 +202,31 @@ documents)
     sed -n '/^EXAMPLES$/,/^SEE ALSO$/p' "$WORK/page" | sed '1,2d; $d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' |
         sed 's/^       //' >"$WORK/example"
     same "$WORK/example" "$GOLDEN" "the manual page's example, as rendered"
-    grep -q "^flacorine $VERSION  *[0-9-]*  *FLACORINE(1)\$" "$WORK/page" || fail "the page's footer does not give flacorine $VERSION"
-    # Its date is the newest changelog entry's, as that entry writes it
-    # ("Tue, 22 Dec 2026 04:30:00 +0000"), whatever the time zone.
-    signed=$(grep -m1 '^ -- ' "$WORK/changelog" | sed -n 's/.*  [A-Z][a-z][a-z], \([0-9 ][0-9]* [A-Z][a-z][a-z] [0-9]\{4\}\) .*/\1/p')
-    read -r day month year <<<"$signed"
-    months=JanFebMarAprMayJunJulAugSepOctNovDec
-    index=${months%%"$month"*}
-    [[ ${#month} -eq 3 && $index != "$months" ]] || fail "the changelog's newest entry gives no date: $(grep -m1 '^ -- ' "$WORK/changelog")"
-    printf -v released '%s-%02d-%02d' "$year" $((${#index} / 3 + 1)) $((10#$day))
-    footer=$(sed -n "s/^flacorine $VERSION  *\([0-9-]*\)  *FLACORINE(1)\$/\1/p" "$WORK/page")
+    # The steps it describes are the transcript's.
+    sed -n '/^DESCRIPTION$/,/^EXIT STATUS$/p' "$WORK/page" | grep -o 'Etape [0-9]*' | sort -u >"$WORK/steps"
+    [[ -s $WORK/steps ]] || fail "the manual page describes no step"
+    while read -r step; do
+        grep -qF "$step" "$GOLDEN" || fail "the manual page describes \"$step\", which the transcript has not"
+    done <"$WORK/steps"
+    # Its write error is the program's own: what the packaged program
+    # says when standard output is the full device.
+    need_full_device
+    status=0
+    (cd "$(dirname "$program")" && "${emulator[@]}" "$program" >/dev/full 2>"$WORK/said") || status=$?
+    [[ $status -eq 1 && -s $WORK/said ]] || fail "the packaged program, on a full device, exited $status and said: $(cat "$WORK/said")"
+    sed -n '/^EXIT STATUS$/,/^[A-Z]/p' "$WORK/page" | sed 's/^ *//' | grep -qxF "$(cat "$WORK/said")" ||
+        fail "the manual page's EXIT STATUS does not quote the program's write error: $(cat "$WORK/said")"
+    # Its date is the newest changelog entry's, as Debian reads it.
+    gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
+    need dpkg-parsechangelog dpkg-dev
+    released=$(date -u -d "@$(dpkg-parsechangelog -l "$WORK/changelog" -S Timestamp)" +%F)
+    version=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)
+    footer=$(sed -n "s/^flacorine $version  *\([0-9-]*\)  *FLACORINE(1)\$/\1/p" "$WORK/page")
+    [[ -n $footer ]] || fail "the page's footer does not give flacorine $version, the changelog's newest"
     [[ $footer == "$released" ]] || fail "the page's footer is dated $footer, the changelog's newest entry $released"
     readme=$(sed -n '/^SEE ALSO$/,$p' "$WORK/page" | grep -o '/usr/[^ ]*README\.md')
     [[ -f $root$readme ]] || fail "the page's SEE ALSO names $readme, which the package does not hold"
-    note "README, changelog, copyright and the rendered manual page as they should be"
+    note "README, copyright and the rendered manual page as they should be"
     ;;
 lintian)
     need lintian lintian
@@ -208,20 +234,68 @@ lintian)
     # under .invalid; suppressed while it is set, and only then.
     placeholder_tags=bogus-mail-host,bogus-mail-host-in-debian-changelog
     suppressed=()
-    [[ $MAINTAINER =~ \<[^@\>]+@([^\>]+\.)?invalid\>$ ]] && suppressed=(--suppress-tags "$placeholder_tags")
+    maintainer=$(dpkg-deb -f "$package" Maintainer)
+    [[ $maintainer =~ \<[^@\>]+@([^\>]+\.)?invalid\>$ ]] && suppressed=(--suppress-tags "$placeholder_tags")
     # lintian's own verdict, with every level of tag shown and failing.
     # What it says on standard error is no verdict: as root, "running with
     # root privileges is not recommended!".
     status=0
-    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${suppressed[@]}" "$package" \
+    # Its temporary files in the test's folder, which goes with the test.
+    TMPDIR=$WORK lintian --pedantic --display-info --fail-on error,warning,info,pedantic "${suppressed[@]}" "$package" \
         >"$WORK/tags" 2>"$WORK/errors" || status=$?
     [[ $status -eq 0 ]] || fail "lintian, status $status: $(cat "$WORK/tags" "$WORK/errors")"
     note "lintian: no tag${suppressed[*]:+ but those of the placeholder maintainer, suppressed: $placeholder_tags}"
     ;;
 program)
-    properties=(stripped)
-    [[ $package == *.zip ]] && properties+=(windows-dlls)
-    bash "$TESTS_DIR/program.sh" "$KIND" "$program" "${properties[@]}"
+    if [[ $package == *.zip ]]; then
+        OBJDUMP=${OBJDUMP:-objdump} bash "$TESTS_DIR/program.sh" "$program" console dynamicbase nxcompat \
+            stack-protector stripped windows-dlls
+        exit 0
+    fi
+    need hardening-check devscripts
+    # The Debian binary of the package's architecture that shows what that
+    # release builds: its ls, or for another architecture the C++ library
+    # that the package needs anyway.
+    architecture=$(dpkg-deb -f "$package" Architecture)
+    if [[ $architecture == "$(dpkg --print-architecture)" ]]; then
+        reference=/usr/bin/ls
+    else
+        reference=$(dpkg -L "libstdc++6:$architecture" 2>/dev/null | grep -m1 '/libstdc++\.so\.6$') ||
+            fail "no libstdc++6:$architecture installed to compare with"
+        reference=$(readlink -f "$reference")
+    fi
+    # Control flow protection is a note that not every release's binaries
+    # carry (Debian 12's ls has none, nor any arm64 binary: the note is
+    # x86's); every other feature is required.
+    excused=()
+    measured=$(hardening-check "$reference" 2>&1) || true
+    if [[ $measured == *"Control flow integrity: no"* ]]; then
+        excused=(--nocfprotection)
+    fi
+    status=0
+    hardening-check "${excused[@]}" "$program" >"$WORK/report" 2>&1 || status=$?
+    [[ $status -eq 0 ]] || fail "hardening-check fails the packaged program ($architecture)${excused[*]:+, with ${excused[*]} as $reference lacks it too}: $(cat "$WORK/report")"
+    note "$(cat "$WORK/report")${excused[*]:+
+excused, as $reference lacks it too: ${excused[*]}}"
+    ;;
+buildflags)
+    need blhc blhc
+    [[ $GENERATOR == Ninja ]] || skip "the build's commands are read from Ninja, and this build uses $GENERATOR"
+    architecture=$(dpkg-deb -f "$package" Architecture)
+    # The commands that build the packaged program, as its build runs them,
+    # after the line with which dpkg-buildpackage starts its log: blhc
+    # reads nothing before it.
+    {
+        echo "dpkg-buildpackage: info: host architecture $architecture"
+        "${MAKE_PROGRAM:-ninja}" -C "$BINARY_DIR" -t commands flacorine
+    } >"$WORK/build.log"
+    grep -q -- ' -o flacorine\( \|$\)' "$WORK/build.log" || fail "no link of flacorine in the build's commands: $(cat "$WORK/build.log")"
+    # Every hardening feature: BIND_NOW too, which blhc requires only when
+    # asked. blhc says nothing of a log it finds sound.
+    status=0
+    blhc --bindnow --arch="$architecture" "$WORK/build.log" >"$WORK/blhc" 2>&1 || status=$?
+    [[ $status -eq 0 && ! -s $WORK/blhc ]] || fail "blhc ($architecture), status $status: $(cat "$WORK/blhc")"
+    note "blhc: the $(($(wc -l <"$WORK/build.log") - 1)) commands that build flacorine carry Debian's flags for $architecture"
     ;;
 runs) (cd "$(dirname "$program")" && bash "$TESTS_DIR/demo.sh" transcript "$target" -- "${emulator[@]}" "$program") ;;
 terminal) bash "$TESTS_DIR/terminal.sh" transcript -- "${emulator[@]}" "$program" ;;

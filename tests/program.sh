@@ -16,13 +16,10 @@
 # both to the same compile flags).
 # shellcheck source-path=SCRIPTDIR source=lib.sh
 . "$(dirname "$0")/lib.sh"
-# shellcheck source=hardening-table.sh
-. "$TESTS_DIR/hardening-table.sh"
 
-kind=${1:?usage: program.sh KIND PROGRAM [stripped] [windows-dlls]}
-program=${2:?no program given}
-hardening_row "$kind"
-properties=("${ROW_PROGRAM[@]}" "${@:3}")
+program=${1:?usage: program.sh PROGRAM PROPERTY...}
+kind=${program##*/}
+properties=("${@:2}")
 [[ ${#properties[@]} -gt 0 ]] || fail "nothing to check: the kind $kind has no property, and none was named"
 [[ -f $program ]] || fail "no program $program"
 READELF=${READELF:-readelf}

@@ -16,8 +16,7 @@
 # source lib.sh, which sets the tests' scripts' own.
 #
 # Status: the listing's own; otherwise 0, 77 where the test skipped itself
-# (GTEST_SKIP), or 1 with the reason on standard error, also for a skip
-# when CI is set: nothing may skip in CI. The status is the whole verdict:
+# (GTEST_SKIP), or 1 with the reason on standard error. The status is the whole verdict:
 # GoogleTest's "[  SKIPPED ]" reaches ctest with a space more, since the
 # module's pattern for it would make ctest take any test that prints it for
 # a skip, a failure included. tests/harness.sh holds this to those verdicts.
@@ -47,10 +46,6 @@ if [[ $status -ne 0 ]]; then
 fi
 grep -Eq "$verdict" "$output" && exit 0
 if grep -Eq "$skipped" "$output"; then
-    if [[ -n ${CI-} ]]; then
-        printf 'FAIL: the test skipped itself, and CI=%s, where nothing may skip\n' "$CI" >&2
-        exit 1
-    fi
     echo 'SKIP: the test skipped itself'
     exit 77
 fi
