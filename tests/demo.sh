@@ -20,8 +20,11 @@
 #                 transcript cut after each line end, in order (Linux)
 #   full          output to the full device: status 1 and the write error
 #   closed        output closed: the same (Linux)
-#   limit-N       output that cannot grow past N bytes: the same, after
-#                 exactly the first N bytes of the transcript (Linux)
+#   limit-WHERE   output that cannot grow past a point of the transcript:
+#                 the same, after exactly the bytes before it (Linux);
+#                 WHERE is first (its first byte), middle, before-last-line
+#                 (the line end before the last line), in-last-line or
+#                 last (its last byte)
 #   pipe-ignored  output to a pipe whose reader has gone, SIGPIPE ignored:
 #                 the same
 #   pipe-default  the same with SIGPIPE at its default: the program ends by
@@ -110,7 +113,17 @@ closed)
     ;;
 limit-*)
     need prlimit util-linux
-    limit=${case#limit-}
+    # Where the output stops growing, in the transcript's own bytes.
+    size=$(wc -c <"$WORK/expected")
+    last_line=$(tail -n 1 "$WORK/expected" | wc -c)
+    case ${case#limit-} in
+    first) limit=0 ;;
+    middle) limit=$((size / 2)) ;;
+    before-last-line) limit=$((size - last_line - 1)) ;;
+    in-last-line) limit=$((size - last_line / 2)) ;;
+    last) limit=$((size - 1)) ;;
+    *) fail "unknown case $case" ;;
+    esac
     # The signal a write past the limit raises is ignored, so that the
     # write fails instead of killing the program. Standard error goes to a
     # pipe, which the limit does not reach.
