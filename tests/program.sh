@@ -1,165 +1,143 @@
 #!/usr/bin/env bash
-# What a built program shows: the properties of KIND's row of
-# hardening-table.sh, and those named after it:
-#   stripped      no symbols and no debugging sections; ELF: nor .comment
-#                 and .note, as Debian strips its programs (the build ID,
-#                 ABI tag and property notes stay)
-#   windows-dlls  PE: it imports only DLLs that Windows has
+# What a Windows program is, as its PE file tells Windows: the properties
+# named, each read in the file itself.
+#   console          the console subsystem (CUI): Windows gives it a
+#                    console and waits for it in a command prompt; a GUI
+#                    one gets no console, and its output goes nowhere
+#   dynamicbase      it may be loaded at any address (ASLR)
+#   nxcompat         its data is not executable (DEP)
+#   stack-protector  some function checks a canary: a conditional branch,
+#                    taken or not, reaches a call of the routine that
+#                    says "stack smashing detected" (MinGW links its
+#                    libssp statically). The routine alone proves nothing:
+#                    the fortified functions bring it too
+#   stripped         no symbols and no debugging sections
+#   windows-dlls     it imports only DLLs that Windows has
 #
-#   READELF=readelf OBJDUMP=objdump PROBE=probe program.sh KIND PROGRAM [stripped] [windows-dlls]
+#   OBJDUMP=objdump program.sh PROGRAM PROPERTY...
 #
-# READELF and OBJDUMP name the tools for the program's target, GNU's or
-# LLVM's: readelf for an ELF file (objdump too, for ibt), objdump for a PE
-# file. The stack protector is seen in PROBE, a program built from
-# tests/HardeningProbe.cpp with the program's own settings, whose frame
-# needs a canary however the program's own main is written (flags.sh holds
-# both to the same compile flags).
-# shellcheck source-path=SCRIPTDIR source=lib.sh
+# OBJDUMP names the target's objdump (Debian: binutils-mingw-w64-i686).
+# shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
+pe_properties=(console dynamicbase nxcompat stack-protector stripped windows-dlls)
 program=${1:?usage: program.sh PROGRAM PROPERTY...}
-kind=${program##*/}
-properties=("${@:2}")
-[[ ${#properties[@]} -gt 0 ]] || fail "nothing to check: the kind $kind has no property, and none was named"
+shift
+properties=("$@")
+[[ ${#properties[@]} -gt 0 ]] || fail "no property to check: name some of ${pe_properties[*]}"
+for property in "${properties[@]}"; do
+    [[ " ${pe_properties[*]} " == *" $property "* ]] ||
+        fail "$property is not a property of a PE program: ${pe_properties[*]}"
+done
 [[ -f $program ]] || fail "no program $program"
-READELF=${READELF:-readelf}
+[[ "$(od -An -tx1 -N2 "$program" | tr -d ' \n')" == 4d5a ]] || fail "$program is not a PE file"
 OBJDUMP=${OBJDUMP:-objdump}
-probe=${PROBE-}
+need "$OBJDUMP" binutils-mingw-w64-i686
 
+header=$("$OBJDUMP" -p -h "$program")
 wrong=()
 details=()
-has() {
-    local property
-    for property in "${properties[@]}"; do
-        [[ $property == "$1" ]] && return 0
-    done
-    return 1
-}
 
-# The name of every section, one a line.
-elf_sections() {
-    sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\).*/\1/p' <<<"$header"
-}
+# hex(TEXT) in awk (mawk has no strtonum): the number that TEXT writes in
+# hexadecimal.
+hex='function hex(text, i, value) {
+    value = 0
+    for (i = 1; i <= length(text); i++) value = value * 16 + index("0123456789abcdef", tolower(substr(text, i, 1))) - 1
+    return value
+}'
 
-# Sets "taken" and "bare": the functions whose address the program holds,
-# and those of them that do not begin with endbr32 or endbr64, as
-# addresses. Held: in a word that a relative relocation fills (a pointer in
-# its data, its GOT, .init_array: main's through _start), or in an
-# instruction that loads one (lea). A function is one that .eh_frame lists
-# in .text: the C start files' own, which have no unwind entries, are not
-# the program's. Whatever LTO makes local and calls only directly has no
-# address taken and needs no landing pad.
-find_landing_pads() {
-    "$OBJDUMP" --dwarf=frames "$program" >"$WORK/frames"
-    "$OBJDUMP" -d -j .text --no-show-raw-insn "$program" >"$WORK/text"
-    local size=4
-    grep -Eq 'Class: +ELF64' <<<"$header" && size=8
-    # The file offset of each relative relocation's word, from the section
-    # that holds it.
-    local sections=() relocation at name address offset length
-    mapfile -t sections < <(sed -n 's/^ *\[ *[0-9]*\] [^ ]* *[A-Z_]* *\([0-9a-f]*\) \([0-9a-f]*\) \([0-9a-f]*\) .*/\1 \2 \3/p' <<<"$header")
-    while read -r relocation; do
-        at=$((16#$relocation))
-        for name in "${sections[@]}"; do
-            read -r address offset length <<<"$name"
-            address=$((16#$address)) offset=$((16#$offset)) length=$((16#$length))
-            if ((address != 0 && at >= address && at < address + length)); then
-                echo $((at - address + offset))
-                break
-            fi
-        done
-    done < <("$READELF" -rW "$program" | awk '$3 ~ /_RELATIVE$/ { print $1 }') >"$WORK/offsets"
-    {
-        while read -r offset; do
-            od -An -tx"$size" -j "$offset" -N "$size" "$program"
-        done <"$WORK/offsets"
-        sed -n 's/^ *[0-9a-f]*:[[:space:]]*lea[lq]\{0,1\} .*# \([0-9a-f]*\).*/\1/p' "$WORK/text"
-    } | sed 's/^ *0*//' | sort -u >"$WORK/held"
-    mapfile -t taken < <(sed -n 's/.* FDE .* pc=0*\([0-9a-f]*\)\.\..*/\1/p' "$WORK/frames" | sort -u | comm -12 - "$WORK/held")
-    mapfile -t bare < <(awk 'NR == FNR { want[$0] = 1; next }
-        /^ *[0-9a-f]+:[ \t]/ { address = $1; sub(/:$/, "", address); if (address in want && $2 !~ /^endbr(32|64)$/) print address }' \
-        <(printf '%s\n' "${taken[@]}") "$WORK/text")
-}
-
-# need_probe: fails unless PROBE names a file.
-need_probe() {
-    [[ -n $probe ]] || fail "no PROBE given: the stack protector is checked in the probe built with the program's settings"
-    [[ -f $probe ]] || fail "no probe $probe"
-}
-
-# canary_checks FILE. PE, 32-bit x86: how many times the code subtracts (or xors) a global
-# from a register and branches when they differ, for the global that it
-# does so most with, and that it also loads: a canary check.
+# canary_checks: how many calls of the routine that reports a smashed
+# stack a conditional branch reaches (its target, or the instruction after
+# it). 0 where the program has no such routine.
 canary_checks() {
-    "$OBJDUMP" -d -j .text --no-show-raw-insn "$1" |
-        awk '$2 ~ /^mov/ && $3 ~ /^0x[0-9a-f]+,%e[a-z][a-z]$/ { split($3, operand, ","); loaded[operand[1]] = 1 }
-            check != "" && $2 == "jne" { checks[check]++ }
-            { check = "" }
-            $2 ~ /^(sub|xor)/ && $3 ~ /^0x[0-9a-f]+,%e[a-z][a-z]$/ { split($3, operand, ","); check = operand[1] }
-            END { most = 0; for (guard in checks) if (guard in loaded && checks[guard] > most) most = checks[guard]
-                print most }'
+    local message='*** stack smashing detected ***' offset va
+    offset=$(LC_ALL=C grep -obUaF -m1 -- "$message" "$program" | head -1 | cut -d: -f1)
+    [[ -n $offset ]] || {
+        echo 0
+        return
+    }
+    # Its address, from the section that holds it: "Idx Name Size VMA LMA
+    # File-off Algn".
+    va=$(awk -v at="$offset" "$hex"'
+        $1 ~ /^[0-9]+$/ && NF >= 7 {
+            size = hex($3); vma = hex($4); off = hex($6)
+            if (at >= off && at < off + size) { printf "%x\n", vma + at - off; exit } }' <<<"$header")
+    [[ -n $va ]] || {
+        echo 0
+        return
+    }
+    "$OBJDUMP" -d -j .text --no-show-raw-insn "$program" >"$WORK/text"
+    # The routine: the last address that something calls at or before the
+    # instruction that loads the message, with no return in between.
+    awk -v va="$va" "$hex"'
+        # The address a call or a jump goes to, or -1 for an indirect one.
+        # A stripped program names no symbol: "call 0x40b660".
+        function target(text) {
+            sub(/^0x/, "", text)
+            return text ~ /^[0-9a-f]+$/ ? hex(text) : -1
+        }
+        /^ *[0-9a-f]+:\t/ {
+            address = $1; sub(/:$/, "", address); at[n] = hex(address)
+            instruction[n] = $2; operand[n] = $3; n++
+        }
+        END {
+            loads = -1
+            for (i = 0; i < n; i++) {
+                if (instruction[i] == "call" && target(operand[i]) >= 0) called[target(operand[i])] = 1
+                if (loads < 0 && operand[i] ~ ("^[$]0x" va "(,|$)")) loads = i
+            }
+            if (loads < 0) { print 0; exit }
+            routine = -1
+            for (i = loads; i >= 0 && instruction[i] !~ /^ret/; i--) if (at[i] in called) { routine = at[i]; break }
+            if (routine < 0) { print 0; exit }
+            # Where each conditional branch leads: its target and the next
+            # instruction.
+            for (i = 0; i < n; i++)
+                if (instruction[i] ~ /^j/ && instruction[i] != "jmp" && target(operand[i]) >= 0) {
+                    reached[target(operand[i])] = 1
+                    if (i + 1 < n) reached[at[i + 1]] = 1
+                }
+            checks = 0
+            for (i = 0; i < n; i++)
+                if (instruction[i] == "call" && target(operand[i]) == routine && (at[i] in reached)) checks++
+            print checks
+        }' "$WORK/text"
 }
 
-magic=$(od -An -tx1 -N4 "$program" | tr -d ' \n')
-if [[ $magic == 7f454c46 ]]; then
-    need "$READELF" binutils
-    header=$("$READELF" -hlSdW "$program")
-    if has pie && ! { grep -Eq 'Type: +DYN' <<<"$header" && grep -Eq '\(FLAGS_1\).* PIE' <<<"$header"; }; then
-        wrong+=("not a position-independent executable")
-    fi
-    if has relro; then
-        grep -q GNU_RELRO <<<"$header" || wrong+=("no RELRO segment")
-        grep -Eq '\(FLAGS\).* BIND_NOW|\(FLAGS_1\).* NOW' <<<"$header" || wrong+=("RELRO is not full: no BIND_NOW")
-    fi
-    if has stack-protector; then
-        need_probe
-        symbols=$("$READELF" -sW --dyn-syms "$probe")
-        if ! grep -Eq '(^|[^_[:alnum:]])__stack_chk_fail(_local)?([^_[:alnum:]]|$)' <<<"$symbols"; then
-            wrong+=("no stack protector: the probe built with its settings, $probe, never calls __stack_chk_fail")
+for property in "${properties[@]}"; do
+    case $property in
+    console)
+        subsystem=$(sed -n 's/^Subsystem[[:space:]]*//p' <<<"$header")
+        [[ $subsystem == "00000003"* ]] ||
+            wrong+=("not a console program: its subsystem is ${subsystem:-not given}, not 00000003 (Windows CUI)")
+        ;;
+    dynamicbase | nxcompat)
+        # The names under "DllCharacteristics", one a line, indented.
+        characteristics=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t+[A-Z_]+$/ { print $1; next } { on = 0 }' <<<"$header")
+        if [[ $property == dynamicbase ]]; then
+            grep -qx DYNAMIC_BASE <<<"$characteristics" || wrong+=("not relocatable at a random base: no DYNAMIC_BASE")
+        else
+            grep -qx NX_COMPAT <<<"$characteristics" || wrong+=("its data may be executed: no NX_COMPAT")
         fi
-    fi
-    if has ibt; then
-        need "$OBJDUMP" binutils
-        find_landing_pads
-        if [[ ${#taken[@]} -eq 0 ]]; then
-            wrong+=("no function whose address it holds, not even main's: the check cannot read this program")
-        elif [[ ${#bare[@]} -gt 0 ]]; then
-            wrong+=("no IBT landing pad (-fcf-protection) at the functions at ${bare[*]}, whose address it holds")
+        ;;
+    stack-protector)
+        checks=$(canary_checks)
+        if [[ $checks -eq 0 ]]; then
+            # Imported, the routine's calls go through the DLL's thunk.
+            if grep -Eq '^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+__stack_chk_fail$' <<<"$header"; then
+                wrong+=("no stack protector that this check can see: __stack_chk_fail is imported from a DLL, not linked in")
+            else
+                wrong+=("no stack protector: no function checks a canary before it returns")
+            fi
         fi
-        details+=("ibt: the ${#taken[@]} functions whose address it holds begin with endbr")
-    fi
-    if has stripped; then
-        extra=$(elf_sections | { grep -Ex '\.symtab|\.comment|\.note|\.debug_.*' || true; } | tr '\n' ' ')
-        [[ -z $extra ]] || wrong+=("not stripped as Debian strips: it has the sections ${extra% }")
-    fi
-    for property in "${properties[@]}"; do
-        case $property in pie | relro | stack-protector | ibt | stripped) ;;
-        *) fail "$property is not a property of an ELF program" ;;
-        esac
-    done
-elif [[ $magic == 4d5a* ]]; then
-    need "$OBJDUMP" binutils-mingw-w64-i686
-    header=$("$OBJDUMP" -p -h "$program")
-    # The names under "DllCharacteristics", one a line, indented.
-    characteristics=$(awk '/^DllCharacteristics/ { on = 1; next } on && /^\t+[A-Z_]+$/ { print $1; next } { on = 0 }' <<<"$header")
-    if has dynamicbase && ! grep -qx DYNAMIC_BASE <<<"$characteristics"; then
-        wrong+=("not relocatable at a random base: no DYNAMIC_BASE")
-    fi
-    if has nxcompat && ! grep -qx NX_COMPAT <<<"$characteristics"; then
-        wrong+=("its data may be executed: no NX_COMPAT")
-    fi
-    if has stack-protector; then
-        need_probe
-        checks=$(canary_checks "$probe")
-        [[ $checks -gt 0 ]] || wrong+=("no stack protector: the code of the probe built with its settings, $probe, never checks a canary")
-        details+=("stack-protector: $checks canary checks in the probe")
-    fi
-    if has stripped; then
+        details+=("stack-protector: $checks canary checks")
+        ;;
+    stripped)
         if ! grep -qx 'no symbols' < <("$OBJDUMP" -t "$program") || grep -q ' \.debug_' <<<"$header"; then
             wrong+=("not stripped: it has symbols or debugging sections")
         fi
-    fi
-    if has windows-dlls; then
+        ;;
+    windows-dlls)
         # A MinGW DLL (libstdc++, libgcc, libwinpthread, libssp) is not on
         # a bare Windows.
         while read -r dll; do
@@ -167,18 +145,12 @@ elif [[ $magic == 4d5a* ]]; then
             [[ $name =~ ^(kernel32|msvcrt|user32|advapi32|ucrtbase|api-ms-win-.*)\.dll$ ]] ||
                 wrong+=("it needs $dll, which Windows does not have")
         done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$header")
-    fi
-    for property in "${properties[@]}"; do
-        case $property in dynamicbase | nxcompat | stack-protector | stripped | windows-dlls) ;;
-        *) fail "$property is not a property of a PE program" ;;
-        esac
-    done
-else
-    fail "$program is neither an ELF nor a PE file"
-fi
+        ;;
+    esac
+done
 
 if [[ ${#wrong[@]} -gt 0 ]]; then
-    fail "$program ($kind):$(printf '\n  %s' "${wrong[@]}")"
+    fail "$program:$(printf '\n  %s' "${wrong[@]}")"
 fi
-note "$program ($kind): ${properties[*]}"
+note "$program: ${properties[*]}"
 [[ ${#details[@]} -eq 0 ]] || note "$(printf '  %s\n' "${details[@]}")"
