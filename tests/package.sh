@@ -26,9 +26,10 @@
 #   lintian     lintian's own verdict, failing at every level from error
 #               to pedantic; the placeholder maintainer's tags suppressed
 #               while it is one
-#   program     a .deb's program passes hardening-check, which may excuse
-#               only what a Debian binary of the same architecture lacks
-#               too; a zip's, program.sh's checks of a Windows program
+#   program     a .deb's program passes hardening-check, which excuses
+#               only another architecture's protection note, or one that
+#               this release's own ls lacks too; a zip's, program.sh's
+#               checks of a Windows program
 #   buildflags  blhc finds the build of the packaged program compiled and
 #               linked with Debian's flags, for the package's architecture:
 #               the build's own commands (ninja -t commands, BINARY_DIR)
@@ -253,30 +254,30 @@ program)
         exit 0
     fi
     need hardening-check devscripts
-    # The Debian binary of the package's architecture that shows what that
-    # release builds: its ls, or for another architecture the C++ library
-    # that the package needs anyway.
+    # Every feature is required but the notes of one architecture's
+    # protections against jumps into the middle of code: x86's control
+    # flow protection and arm64's branch protection (each release's
+    # hardening-check asks every program for those it knows). Where the
+    # note is another architecture's, it cannot be there; on this machine's
+    # own architecture, it is excused where the release's own ls lacks it
+    # too (Debian 12's has no control flow protection note, measured).
     architecture=$(dpkg-deb -f "$package" Architecture)
-    if [[ $architecture == "$(dpkg --print-architecture)" ]]; then
-        reference=/usr/bin/ls
-    else
-        reference=$(dpkg -L "libstdc++6:$architecture" 2>/dev/null | grep -m1 '/libstdc++\.so\.6$') ||
-            fail "no libstdc++6:$architecture installed to compare with"
-        reference=$(readlink -f "$reference")
-    fi
-    # Control flow protection is a note that not every release's binaries
-    # carry (Debian 12's ls has none, nor any arm64 binary: the note is
-    # x86's); every other feature is required.
+    measured=$(hardening-check /usr/bin/ls 2>&1) || true
+    options=$(hardening-check --help 2>&1) || true
     excused=()
-    measured=$(hardening-check "$reference" 2>&1) || true
-    if [[ $measured == *"Control flow integrity: no"* ]]; then
-        excused=(--nocfprotection)
-    fi
+    for note in "Control flow integrity|--nocfprotection|amd64 i386" "Branch Protection|--nobranchprotection|arm64"; do
+        IFS='|' read -r feature option architectures <<<"$note"
+        if [[ " $architectures " != *" $architecture "* ]] ||
+            [[ $architecture == "$(dpkg --print-architecture)" && $measured == *" $feature: no"* ]]; then
+            # An option this release's hardening-check knows.
+            [[ $options != *"$option"* ]] || excused+=("$option")
+        fi
+    done
     status=0
     hardening-check "${excused[@]}" "$program" >"$WORK/report" 2>&1 || status=$?
     [[ $status -eq 0 ]] || fail "hardening-check fails the packaged program ($architecture)${excused[*]:+, with ${excused[*]} as $reference lacks it too}: $(cat "$WORK/report")"
     note "$(cat "$WORK/report")${excused[*]:+
-excused, as $reference lacks it too: ${excused[*]}}"
+excused: ${excused[*]}}"
     ;;
 buildflags)
     need blhc blhc
