@@ -19,7 +19,8 @@
 #                    program links the model and runs, its cache (no
 #                    language standard, no install directories), tests and
 #                    packages stay its own, and its own source is compiled
-#                    with none of the project's settings
+#                    as with nothing but the model's header directory and
+#                    C++17
 #   install          cmake --install puts exactly the files of
 #                    data/installed-TARGET.txt, with their modes, in the
 #                    build's install directories
@@ -132,15 +133,16 @@ subproject)
         [[ ! -e $build/$file ]] || fail "the consumer's build holds $file, which is not its own"
     done
     build_scratch "$CONFIG"
-    # The consumer's own compile command, as the build printed it: none of
-    # the project's settings (Settings.cmake, developer mode).
-    compile=$(printed -c '(^|/)consumer\.cpp$') || fail "the build printed no compile of consumer.cpp: $output"
-    settings=(-ffp-contract=off -std=c++17 -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
-        -Wold-style-cast -Wdouble-promotion -Werror)
-    mapfile -t words <<<"$compile"
-    for word in "${words[@]}"; do
-        [[ " ${settings[*]} " != *" $word "* ]] || fail "the consumer's own source is compiled with $word, the project's: ${words[*]}"
-    done
+    # The consumer's own compile command, as the build printed it, is the
+    # one of the same source given only the model's header directory and
+    # C++17 (the consumer's target alone): nothing else of the project's.
+    # Ninja's progress ([1/7]) is no word of the command.
+    compile=$(printed -o '(^|/)consumer\.dir/.*consumer\.cpp\.o(bj)?$' | grep -v '^\[[0-9]*/[0-9]*\]$') ||
+        fail "the build printed no compile of consumer.cpp: $output"
+    alone=$(printed -o '(^|/)alone\.dir/.*consumer\.cpp\.o(bj)?$' | grep -v '^\[[0-9]*/[0-9]*\]$') ||
+        fail "the build printed no compile of the target alone: $output"
+    [[ "${alone//alone.dir/consumer.dir}" == "$compile" ]] ||
+        fail "linking the model changes the consumer's compile:"$'\n'"$(diff <(echo "${alone//alone.dir/consumer.dir}") <(echo "$compile"))"
     program=$(built consumer "$CONFIG")
     "${emulator[@]}" "$program" || fail "the consumer's program, linked with the model, exited with $?"
     ;;

@@ -125,8 +125,9 @@ unit)
     unit_fake two-tests '[  PASSED  ] 2 tests.\n' 0
     unit_fake passed-in-a-message 'note: expected "[  PASSED  ] 1 test."\n' 0
     unit_fake skips '[  PASSED  ] 0 tests.\n[  SKIPPED ] 1 test, listed below:\n[  SKIPPED ] Suite.Case\n' 0
+    unit_fake skips-then-exits-1 '[  PASSED  ] 0 tests.\n[  SKIPPED ] 1 test, listed below:\n[  SKIPPED ] Suite.Case\n' 1
     for row in "0 passes" "0 passes-crlf" "1 exits-1-after-passed" "1 killed" "1 no-test-matched" "1 two-tests" \
-        "1 passed-in-a-message" "77 skips"; do
+        "1 passed-in-a-message" "77 skips" "1 skips-then-exits-1"; do
         read -r status program <<<"$row"
         # An emulator's words come first: sh here.
         expect "$status" bash "$TESTS_DIR/unit.sh" -- sh "$fakes/$program" --gtest_filter=Suite.Case

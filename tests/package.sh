@@ -220,7 +220,9 @@ documents)
     # Its date is the newest changelog entry's, as Debian reads it.
     gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
     need dpkg-parsechangelog dpkg-dev
-    released=$(date -u -d "@$(dpkg-parsechangelog -l "$WORK/changelog" -S Timestamp)" +%F)
+    # The entry's own calendar day, as it is signed ("Tue, 22 Dec 2026 ...").
+    released=$(dpkg-parsechangelog -l "$WORK/changelog" -S Date | awk '{ print $2, $3, $4 }')
+    released=$(date -u -d "$released" +%F)
     version=$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)
     footer=$(sed -n "s/^flacorine $version  *\([0-9-]*\)  *FLACORINE(1)\$/\1/p" "$WORK/page")
     [[ -n $footer ]] || fail "the page's footer does not give flacorine $version, the changelog's newest"
