@@ -7,7 +7,7 @@
 #   wine.sh DIR start             start a server and services for a series of runs
 #   wine.sh DIR run PROGRAM ARG...  run PROGRAM, passing its status on
 #   wine.sh DIR stop              end every Wine process of DIR, and fail
-#                                 if one is left
+#                                 if another process of DIR is left
 #
 # WINE and WINESERVER name the commands to use (default: wine, wineserver).
 #
@@ -58,6 +58,27 @@ persistence=1
 
 WINEPREFIX=$dir/wineprefix
 HOME=$dir/winehome
+# Nor anything of Wine's outside DIR, or left behind (measured with
+# strace). fontconfig, which every Wine process loads, writes its caches
+# to the first folder it may write of those its configuration names: the
+# system's own for root, else XDG_CACHE_HOME's, which a caller may point
+# at the user's. So a configuration of DIR's own (make_fontconfig_file):
+# the system's fonts and settings, the caches here. XDG's other folders
+# too.
+# The server's socket is in a folder of /tmp, wine-XXXXXX, that the
+# prefix names in its file "wineserver", made with the prefix and again
+# by a run that finds it gone (where /run/user/UID exists, a login
+# session's, in a folder there instead). No variable moves it where every
+# Wine can use it: Debian 13's Wine (10.0) crashes making a prefix
+# whenever TMPDIR is set, even to /tmp. So TMPDIR is unset, and the
+# folder goes once the server has (remove_server_folder).
+unset TMPDIR
+XDG_CACHE_HOME=$HOME/.cache
+XDG_CONFIG_HOME=$HOME/.config
+XDG_DATA_HOME=$HOME/.local/share
+XDG_STATE_HOME=$HOME/.local/state
+FONTCONFIG_FILE=$dir/fonts.conf
+export XDG_CACHE_HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME FONTCONFIG_FILE
 # No diagnostics; no offers to install .NET or a browser engine; no menu
 # entries or icons written for the programs that run.
 WINEDEBUG=-all
@@ -70,6 +91,61 @@ stop_all() {
     "$wineserver" -w </dev/null >/dev/null 2>&1
 }
 
+# started_at PID: when the process PID started (field 22 of its stat, in
+# clock ticks since boot); fails once it has ended, a zombie included.
+started_at() {
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    # The fields after the name, which is in parentheses and may hold
+    # spaces; numbers and a letter, split on purpose.
+    # shellcheck disable=SC2086
+    set -- ${stat##*) }
+    [ "$1" != Z ] && [ "$1" != X ] && [ $# -ge 20 ] || return 1
+    shift 19
+    echo "$1"
+}
+
+# wine_process PID: whether the process PID is Wine's: a Windows program
+# or service (Wine's ntdll mapped), or a server.
+wine_process() {
+    grep -qsF /ntdll.so "/proc/$1/maps" && return 0
+    case $(readlink "/proc/$1/exe") in
+    */wineserver*) return 0 ;;
+    esac
+    return 1
+}
+
+# Makes FONTCONFIG_FILE, unless it is there: written whole before it
+# takes its name, since runs start side by side.
+make_fontconfig_file() {
+    [ -f "$FONTCONFIG_FILE" ] && return 0
+    cache=$(printf '%s' "$dir/fontconfig" | sed 's/&/\&amp;/g; s/</\&lt;/g; s/>/\&gt;/g')
+    cat >"$FONTCONFIG_FILE.$$" <<EOF || return 1
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+	<dir>/usr/share/fonts</dir>
+	<dir>/usr/local/share/fonts</dir>
+	<cachedir>$cache</cachedir>
+	<include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+EOF
+    mv -f "$FONTCONFIG_FILE.$$" "$FONTCONFIG_FILE"
+}
+
+# Removes the folder of /tmp that the prefix names for its server, once
+# the server has gone: a name of mkdtemp's, and a folder of this user's.
+remove_server_folder() {
+    name=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 0
+    case $name in
+    wine-*[!A-Za-z0-9]*) return 0 ;;
+    wine-??????) ;;
+    *) return 0 ;;
+    esac
+    if [ -d "/tmp/$name" ] && [ -O "/tmp/$name" ]; then
+        rm -rf "/tmp/$name"
+    fi
+}
+
 # Starts a server unless one runs already. Status 0: this call started it;
 # 2: one was running (what wineserver itself answers).
 start_server() {
@@ -79,14 +155,15 @@ start_server() {
 case $action in
 prefix)
     [ -f "$ready" ] && exit 0
-    rm -rf "$WINEPREFIX" "$HOME"
-    mkdir -p "$HOME" || exit 1
+    rm -rf "$WINEPREFIX" "$HOME" "$FONTCONFIG_FILE" "$dir/fontconfig"
+    mkdir -p "$HOME" && make_fontconfig_file || exit 1
     log=$dir/wineprefix.log
-    trap 'stop_all; rm -rf "$WINEPREFIX"; exit 130' INT TERM HUP
+    trap 'stop_all; remove_server_folder; rm -rf "$WINEPREFIX"; exit 130' INT TERM HUP
     # All of Wine's output goes to a log: the processes it leaves running
     # for a while would otherwise hold the build tool's pipe.
     if ! "$wine" wineboot --init </dev/null >"$log" 2>&1; then
         stop_all
+        remove_server_folder
         rm -rf "$WINEPREFIX"
         echo "$0: making the Wine prefix $WINEPREFIX failed; Wine said:" >&2
         cat "$log" >&2
@@ -95,9 +172,11 @@ prefix)
     # Lets the setup finish and the registry be written: the server ends
     # once the services that wineboot started have ended.
     "$wineserver" -w </dev/null >/dev/null 2>&1
+    remove_server_folder
     touch "$ready"
     ;;
 start)
+    make_fontconfig_file || exit 1
     start_server
     status=$?
     [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || exit 1
@@ -110,24 +189,44 @@ start)
     ;;
 stop)
     stop_all
-    # Nothing of DIR may outlive the tests. The server has gone; its
-    # services go within a second or two. Processes of this root only,
-    # not a chroot's; grep, started after the list is made, is not in it.
-    for _ in 1 2 3 4 5 6 7 8; do
-        left=
-        for environ in /proc/[0-9]*/environ; do
-            pid=${environ#/proc/}
-            pid=${pid%/environ}
-            if [ "$pid" != $$ ] && grep -qsaF "WINEPREFIX=$WINEPREFIX" "$environ" &&
-                [ "$(readlink "/proc/$pid/root")" = "$(readlink /proc/$$/root)" ]; then
-                left="$left
+    # Nothing of DIR may outlive the tests. Its processes are those whose
+    # environment names its prefix, of this root only, not a chroot's:
+    # found in one pass, by one grep for each batch of xargs, which run
+    # without the variable and so never find themselves. The server has
+    # gone, and with it whatever it ran (measured: none left once "-w"
+    # returns, busy machine or not); a Wine process still found (Wine's
+    # ntdll mapped, or a server) can only be ending, and is ended here, by
+    # its id, then waited for. Any other is a program that a test left
+    # behind: named, not ended, and the stop fails.
+    root=$(readlink /proc/$$/root)
+    candidates=$(printf '%s\n' /proc/[0-9]*/environ |
+        env -u WINEPREFIX xargs grep -lzsxF -- "WINEPREFIX=$WINEPREFIX" 2>/dev/null)
+    ended=
+    left=
+    for environ in $candidates; do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        # Gone, or another's by now: a pid is named again only once its
+        # process has ended, so its start time tells them apart, from here
+        # on, once the environment has been read again.
+        started=$(started_at "$pid") || continue
+        if [ "$pid" = $$ ] || [ "$(readlink "/proc/$pid/root")" != "$root" ] ||
+            ! grep -qzsxF -- "WINEPREFIX=$WINEPREFIX" "$environ"; then
+            continue
+        fi
+        if wine_process "$pid"; then
+            [ "$(started_at "$pid")" = "$started" ] && kill -KILL "$pid" 2>/dev/null
+            ended="$ended $pid"
+            while [ "$(started_at "$pid")" = "$started" ]; do sleep 0.1; done
+        else
+            left="$left
   $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-            fi
-        done
-        [ -z "$left" ] && exit 0
-        sleep 0.5
+        fi
     done
-    echo "$0: Wine processes of $WINEPREFIX outlived the tests:$left" >&2
+    [ -z "$ended" ] || echo "$0: ended the Wine processes$ended of $WINEPREFIX, whose server had gone"
+    remove_server_folder
+    [ -z "$left" ] && exit 0
+    echo "$0: processes of $WINEPREFIX outlived the tests:$left" >&2
     exit 1
     ;;
 run)
@@ -135,6 +234,7 @@ run)
         echo "$0: no Wine prefix in $dir: build the project first, which makes it, or run: $0 $dir prefix" >&2
         exit 125
     fi
+    make_fontconfig_file || exit 125
     # Without a server of the fixture's, this run starts one, with the
     # services on the null device, and leaves it to go by itself: stopping
     # it would end every other program that runs in the prefix, and Wine

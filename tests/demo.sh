@@ -15,9 +15,18 @@
 #   input-pipe    the same from a pipe
 #   french        in a French locale (a comma as the decimal point), made
 #                 here from the locales package's sources
+#   lang          LANG names a locale that the machine does not have
+#                 (xx_XX.UTF-8), and no LC_ variable is set: the program
+#                 must run as in the C locale
+#   lc-all        the same locale in LC_ALL
 #   writes        each line end reaches the output at once: the program's
 #                 writes to standard output, as strace sees them, are the
 #                 transcript cut after each line end, in order (Linux)
+#   null          output to the null device: status 0, nothing on standard
+#                 error; on Windows NUL, as "> NUL" gives it in a command
+#                 prompt, opened by LAUNCHER (tests/WindowsLauncher.cpp,
+#                 under the same emulator), whose own output must stay
+#                 empty
 #   full          output to the full device: status 1 and the write error
 #   closed        output closed: the same (Linux)
 #   limit-WHERE   output that cannot grow past a point of the transcript:
@@ -94,12 +103,39 @@ french)
         fail "the locale made in $WORK has no decimal comma"
     "${french[@]}" "${RUN[@]}" >"$out" 2>"$err" || status=$?
     ;;
+lang | lc-all)
+    need locale libc-bin
+    unknown=xx_XX.UTF-8
+    # A locale the machine has would prove nothing.
+    known=$(locale -a)
+    ! grep -qix 'xx_XX\.utf-\{0,1\}8' <<<"$known" || fail "this machine has the locale $unknown"
+    # The case's variable alone: lib.sh's LC_ALL and the caller's LC_
+    # variables go, and LOCPATH, which would say where locales are.
+    without=(-u LOCPATH -u LANGUAGE)
+    while IFS= read -r variable; do
+        [[ $variable != LC_* ]] || without+=(-u "$variable")
+    done < <(compgen -e)
+    if [[ $case == lang ]]; then
+        env "${without[@]}" LANG="$unknown" "${RUN[@]}" >"$out" 2>"$err" || status=$?
+    else
+        env "${without[@]}" LC_ALL="$unknown" "${RUN[@]}" >"$out" 2>"$err" || status=$?
+    fi
+    ;;
 writes)
     need strace strace
     # LeakSanitizer stops a program that is traced; the other cases look
     # for leaks.
     export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
     strace -f -qq -e trace=write -e signal=none -o "$WORK/trace" "${RUN[@]}" >"$out" 2>"$err" || status=$?
+    ;;
+null)
+    if [[ $target == windows ]]; then
+        [[ -f ${LAUNCHER-} ]] || fail "no launcher program given in LAUNCHER: ${LAUNCHER-unset}"
+        "${RUN[@]:0:${#RUN[@]}-1}" "$LAUNCHER" nul "${RUN[-1]}" >"$out" 2>"$err" || status=$?
+    else
+        "${RUN[@]}" >/dev/null 2>"$err" || status=$?
+        : >"$out"
+    fi
     ;;
 full)
     need_full_device
@@ -148,6 +184,12 @@ pipe-default)
     [[ $status -eq 141 ]] || fail "exit status $status on a broken pipe, expected 141 (SIGPIPE); standard error: $(cat "$err")"
     [[ ! -s $err ]] || fail "standard error should be empty; it holds: $(cat "$err")"
     note "ended by SIGPIPE, nothing said, as expected"
+    ;;
+null)
+    [[ $status -eq 0 ]] || fail "exit status $status with output to the null device, expected 0; standard error: $(cat "$err")"
+    [[ ! -s $err ]] || fail "standard error should be empty; it holds: $(cat "$err")"
+    [[ ! -s $out ]] || fail "$(wc -c <"$out") bytes reached standard output, which the null device replaced"
+    note "status 0 and nothing said, as expected"
     ;;
 full | closed | limit-* | pipe-ignored)
     [[ $status -eq 1 ]] || fail "exit status $status after a failed write, expected 1; standard error: $(cat "$err")"

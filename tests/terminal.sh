@@ -7,8 +7,11 @@
 #   bash terminal.sh CASE -- [EMULATOR...] PROGRAM
 #
 # CASE: transcript (standard output on the terminal: the transcript, status
-# 0) or full (standard output on the full device, standard error on the
-# terminal: the write error, status 1).
+# 0), full (standard output on the full device, standard error on the
+# terminal: the write error, status 1) or codepage (the transcript, the
+# program started by LAUNCHER, tests/WindowsLauncher.cpp, under the same
+# emulator: it sets the console's code pages to 850 first, and fails,
+# saying so on the screen, unless the program leaves them so).
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -16,16 +19,24 @@ case=$1
 take_command "$@"
 need tmux tmux
 
-if [[ $case == full ]]; then
+case $case in
+full)
     need_full_device
     printf '%s\n' "flacorine: erreur d'écriture sur la sortie standard" >"$WORK/expected"
     want=1
     redirect='>/dev/full'
-else
+    ;;
+transcript | codepage)
     cp "$GOLDEN" "$WORK/expected"
     want=0
     redirect=
-fi
+    if [[ $case == codepage ]]; then
+        [[ -f ${LAUNCHER-} ]] || fail "no launcher program given in LAUNCHER: ${LAUNCHER-unset}"
+        RUN=("${RUN[@]:0:${#RUN[@]}-1}" "$LAUNCHER" codepage "${RUN[-1]}")
+    fi
+    ;;
+*) fail "unknown case $case" ;;
+esac
 
 # No user's configuration, server or tmux around this run. The pane stays
 # once its command has ended, so that its screen can be read; LC_ALL makes
