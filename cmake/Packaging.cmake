@@ -34,7 +34,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/Changelog.cmake")
 set(CPACK_FLACORINE_RELEASE_EPOCH "${FLACORINE_RELEASE_EPOCH}")
 
 # The packages' names are spelt out here, and kept in
-# FLACORINE_PACKAGE_GENERATOR and FLACORINE_PACKAGE_FILE for the tests:
+# FLACORINE_PACKAGE_FILE for the tests:
 # include(CPack) leaves the CPACK_ variables set for a source package.
 if(WIN32)
     # Only 32-bit x86 Windows is built and tested (mingw-w64-i686.cmake),
@@ -70,7 +70,6 @@ else()
     set(CPACK_DEBIAN_FILE_NAME "${PROJECT_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb")
     set(FLACORINE_PACKAGE_FILE "${CPACK_DEBIAN_FILE_NAME}")
 endif()
-set(FLACORINE_PACKAGE_GENERATOR "${CPACK_GENERATOR}")
 
 # Dependencies read from the executable by dpkg-shlibdeps (Debian:
 # dpkg-dev).

@@ -79,22 +79,6 @@ need_full_device() {
     [[ -w /dev/full ]] || skip "this machine has no /dev/full"
 }
 
-# compiler_family COMPILER: sets FAMILY to gcc or clang, as the compiler
-# itself says when asked for its --version, or empty for another; VERSION_LINE
-# to the first line it gives. Clang, Debian's or Apple's, says "clang
-# version" and GCC names its copyright holder, in every build of either.
-compiler_family() {
-    local says
-    says=$("$1" --version 2>&1) || fail "$1 --version failed: $says"
-    VERSION_LINE=${says%%$'\n'*}
-    FAMILY=""
-    if [[ $says == *"clang version"* ]]; then
-        FAMILY=clang
-    elif [[ $says == *"Free Software Foundation"* ]]; then
-        FAMILY=gcc
-    fi
-}
-
 # same FILE EXPECTED WHAT: fails unless the two files are the same bytes.
 same() {
     cmp -s "$1" "$2" || fail "$3 ($(wc -c <"$1") bytes, $1) differs from $2 ($(wc -c <"$2") bytes)"

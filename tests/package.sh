@@ -277,7 +277,7 @@ program)
     done
     status=0
     hardening-check "${excused[@]}" "$program" >"$WORK/report" 2>&1 || status=$?
-    [[ $status -eq 0 ]] || fail "hardening-check fails the packaged program ($architecture)${excused[*]:+, with ${excused[*]} as $reference lacks it too}: $(cat "$WORK/report")"
+    [[ $status -eq 0 ]] || fail "hardening-check fails the packaged program ($architecture)${excused[*]:+, with ${excused[*]}}: $(cat "$WORK/report")"
     note "$(cat "$WORK/report")${excused[*]:+
 excused: ${excused[*]}}"
     ;;

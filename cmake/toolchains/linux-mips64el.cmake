@@ -1,7 +1,5 @@
 # 64-bit MIPS Linux, little-endian, n64 ABI, Debian mips64el
-# (Debian: g++-mips64el-linux-gnuabi64, qemu-user). The hardening table
-# has no row for it: a build with the default options says so and goes on
-# without hardening.
+# (Debian: g++-mips64el-linux-gnuabi64, qemu-user). No preset builds it.
 set(CMAKE_SYSTEM_PROCESSOR mips64)
 set(flacorine_triplet mips64el-linux-gnuabi64)
 set(flacorine_qemu_cpu mips64el)
