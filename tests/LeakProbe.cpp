@@ -1,6 +1,7 @@
 // Built with the tests' settings where the build is for the sanitizers,
 // and run by controls.sh leak, which requires LeakSanitizer to fail it: the
-// block it allocates is left with no pointer to it when the program ends.
+// blocks it allocates are left with no pointer to them when the program
+// ends.
 #include <cstdio>
 
 namespace {
@@ -19,6 +20,12 @@ int* volatile held = nullptr;
 
 int main()
 {
-    leak();
-    return std::puts("left a block unfreed") < 0 ? 1 : 0;
+    // Many blocks: LeakSanitizer takes any word that still holds an
+    // address (a register, a stack slot left over) for a reference, and
+    // once in a while one did, and the probe passed (measured in CI).
+    constexpr int kBlocks = 64;
+    for (int block = 0; block < kBlocks; ++block) {
+        leak();
+    }
+    return std::puts("left blocks unfreed") < 0 ? 1 : 0;
 }
