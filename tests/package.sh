@@ -7,7 +7,8 @@
 # PACKAGE is the .deb or the .zip; TARGET linux or windows (as for
 # demo.sh, linux-big-endian too). CASE is one of:
 #   contents    exactly the files of data/installed-TARGET.txt, with their
-#               modes; in a zip, sorted, under one folder named as the zip;
+#               modes; in a zip, sorted, under one folder named as the zip,
+#               owned by uid and gid 0 and dated as the .deb's entries;
 #               in a .deb, their 0755 directories, the mode 0644 of its ar
 #               members, the control fields that the shipped changelog
 #               gives (version, maintainer), the name Debian gives it, its
@@ -154,6 +155,19 @@ contents)
         cut -d' ' -f2 "$WORK/listing" | grep -v "^$folder/" >"$WORK/outside" || true
         [[ ! -s $WORK/outside ]] || fail "$package holds entries outside its folder $folder/: $(cat "$WORK/outside")"
         [[ $folder == flacorine-*-win32 ]] || fail "$package is not named flacorine-VERSION-win32.zip"
+        # Owned by no builder: the owner and group of each entry, as read
+        # from its extra fields, are 0.
+        cmake -E tar tvf "$package" | awk '$3 != 0 || $4 != 0' >"$WORK/owned"
+        [[ ! -s $WORK/owned ]] || fail "entries of $package keep their builder's owner or group: $(cat "$WORK/owned")"
+        # Dated as the Debian package is: the zip gives the time in UTC,
+        # to two seconds.
+        need zipinfo unzip
+        need dpkg-parsechangelog dpkg-dev
+        epoch=${SOURCE_DATE_EPOCH:-$(sed 's/@FLACORINE_PACKAGE_MAINTAINER@/flacorine <flacorine@invalid>/' \
+            "$SOURCE_DIR/docs/changelog.in" | dpkg-parsechangelog -l- -S Timestamp)}
+        dated=$(date -u -d "@$((epoch / 2 * 2))" '+%Y%m%d.%H%M%S')
+        zipinfo -T "$package" | awk -v dated="$dated" '/^[-d]/ && $7 != dated' >"$WORK/undated"
+        [[ ! -s $WORK/undated ]] || fail "entries of $package not dated $dated (SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-unset}): $(cat "$WORK/undated")"
     fi
     note "$package holds $(wc -l <"$WORK/listing") entries, as listed${dated:+, dated $dated}"
     ;;
@@ -252,7 +266,7 @@ lintian)
 program)
     if [[ $package == *.zip ]]; then
         OBJDUMP=${OBJDUMP:-objdump} bash "$TESTS_DIR/program.sh" "$program" console dynamicbase nxcompat \
-            stack-protector stripped windows-dlls
+            stack-protector fortify stripped windows-dlls
         exit 0
     fi
     need hardening-check devscripts

@@ -11,6 +11,10 @@
 #                    says "stack smashing detected" (MinGW links its
 #                    libssp statically). The routine alone proves nothing:
 #                    the fortified functions bring it too
+#   fortify          a fortified function is linked in: a conditional
+#                    branch reaches a call of the routine that says
+#                    "buffer overflow detected" (-D_FORTIFY_SOURCE, whose
+#                    checked functions come from libssp too)
 #   stripped         no symbols and no debugging sections
 #   windows-dlls     it imports only DLLs that Windows has
 #
@@ -20,7 +24,7 @@
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
-pe_properties=(console dynamicbase nxcompat stack-protector stripped windows-dlls)
+pe_properties=(console dynamicbase nxcompat stack-protector fortify stripped windows-dlls)
 program=${1:?usage: program.sh PROGRAM PROPERTY...}
 shift
 properties=("$@")
@@ -46,11 +50,11 @@ hex='function hex(text, i, value) {
     return value
 }'
 
-# canary_checks: how many calls of the routine that reports a smashed
-# stack a conditional branch reaches (its target, or the instruction after
-# it). 0 where the program has no such routine.
-canary_checks() {
-    local message='*** stack smashing detected ***' offset va
+# guarded_calls MESSAGE: how many calls of the routine that reports
+# MESSAGE a conditional branch reaches (its target, or the instruction
+# after it). 0 where the program has no such routine.
+guarded_calls() {
+    local message=$1 offset va
     offset=$(LC_ALL=C grep -obUaF -m1 -- "$message" "$program" | head -1 | cut -d: -f1)
     [[ -n $offset ]] || {
         echo 0
@@ -68,7 +72,7 @@ canary_checks() {
     }
     "$OBJDUMP" -d -j .text --no-show-raw-insn "$program" >"$WORK/text"
     # The routine: the last address that something calls at or before the
-    # instruction that loads the message, with no return in between.
+    # instruction that loads the message, within its function.
     awk -v va="$va" "$hex"'
         # The address a call or a jump goes to, or -1 for an indirect one.
         # A stripped program names no symbol: "call 0x40b660".
@@ -87,8 +91,15 @@ canary_checks() {
                 if (loads < 0 && operand[i] ~ ("^[$]0x" va "(,|$)")) loads = i
             }
             if (loads < 0) { print 0; exit }
+            # The routines that report are next to each other and return
+            # nowhere: what ends the one before is its padding, or a
+            # return or a jump.
             routine = -1
-            for (i = loads; i >= 0 && instruction[i] !~ /^ret/; i--) if (at[i] in called) { routine = at[i]; break }
+            for (i = loads; i >= 0; i--) {
+                if (at[i] in called) { routine = at[i]; break }
+                if (i < loads && (instruction[i] ~ /^(ret|jmp|nop|xchg|int3|ud2|hlt)/ ||
+                                  (instruction[i] ~ /^lea/ && operand[i] ~ /^0x0\(/))) break
+            }
             if (routine < 0) { print 0; exit }
             # Where each conditional branch leads: its target and the next
             # instruction.
@@ -121,7 +132,7 @@ for property in "${properties[@]}"; do
         fi
         ;;
     stack-protector)
-        checks=$(canary_checks)
+        checks=$(guarded_calls '*** stack smashing detected ***')
         if [[ $checks -eq 0 ]]; then
             # Imported, the routine's calls go through the DLL's thunk.
             if grep -Eq '^[[:space:]]+[0-9a-f]+[[:space:]]+[0-9]+[[:space:]]+__stack_chk_fail$' <<<"$header"; then
@@ -131,6 +142,11 @@ for property in "${properties[@]}"; do
             fi
         fi
         details+=("stack-protector: $checks canary checks")
+        ;;
+    fortify)
+        checks=$(guarded_calls '*** buffer overflow detected ***')
+        [[ $checks -gt 0 ]] || wrong+=("no fortified function: nothing calls the routine that reports an overflowing buffer")
+        details+=("fortify: $checks checked calls")
         ;;
     stripped)
         if ! grep -qx 'no symbols' < <("$OBJDUMP" -t "$program") || grep -q ' \.debug_' <<<"$header"; then
