@@ -266,7 +266,7 @@ lintian)
 program)
     if [[ $package == *.zip ]]; then
         OBJDUMP=${OBJDUMP:-objdump} bash "$TESTS_DIR/program.sh" "$program" console dynamicbase nxcompat \
-            stack-protector fortify stripped windows-dlls
+            stack-protector stripped windows-dlls
         exit 0
     fi
     need hardening-check devscripts

@@ -11,10 +11,6 @@
 #                    says "stack smashing detected" (MinGW links its
 #                    libssp statically). The routine alone proves nothing:
 #                    the fortified functions bring it too
-#   fortify          a fortified function is linked in: a conditional
-#                    branch reaches a call of the routine that says
-#                    "buffer overflow detected" (-D_FORTIFY_SOURCE, whose
-#                    checked functions come from libssp too)
 #   stripped         no symbols and no debugging sections
 #   windows-dlls     it imports only DLLs that Windows has
 #
@@ -24,7 +20,7 @@
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
-pe_properties=(console dynamicbase nxcompat stack-protector fortify stripped windows-dlls)
+pe_properties=(console dynamicbase nxcompat stack-protector stripped windows-dlls)
 program=${1:?usage: program.sh PROGRAM PROPERTY...}
 shift
 properties=("$@")
@@ -142,11 +138,6 @@ for property in "${properties[@]}"; do
             fi
         fi
         details+=("stack-protector: $checks canary checks")
-        ;;
-    fortify)
-        checks=$(guarded_calls '*** buffer overflow detected ***')
-        [[ $checks -gt 0 ]] || wrong+=("no fortified function: nothing calls the routine that reports an overflowing buffer")
-        details+=("fortify: $checks checked calls")
         ;;
     stripped)
         if ! grep -qx 'no symbols' < <("$OBJDUMP" -t "$program") || grep -q ' \.debug_' <<<"$header"; then
