@@ -20,12 +20,13 @@
 #          untouched
 #   skip   lib.sh's need and skip: a missing tool skips with 77 and names
 #          its package; a present one does not stop the script
+#   errexit  a command that fails, alone or in a pipeline, fails the script
 # Every case first tries expect, which judges the rows: a status other
 # than the one wanted, however close, is a wrong row.
 # shellcheck source=tests/lib.sh disable=SC2016  # the fakes' code is for their own shell
 . "$(dirname "$0")/lib.sh"
 
-case=${1:?usage: harness.sh demo|unit|skip}
+case=${1:?usage: harness.sh demo|unit|skip|errexit}
 # The scripts run here keep their folders in this one's, so that those
 # that fail on purpose leave nothing behind.
 export TMPDIR=$WORK
@@ -149,6 +150,16 @@ skip)
     grep -q 'flacorine-package-of-the-tool' "$WORK/stdout" || wrong+=("the skip does not name the package: $(cat "$WORK/stdout")")
     expect 0 bash "$WORK/needs.sh" sh
     grep -qx 'got past the need' "$WORK/stdout" || wrong+=("a tool that is there stopped the script: $(cat "$WORK/stdout")")
+    ;;
+errexit)
+    # A command that fails unexpectedly ends the script as a failure, in a
+    # pipeline too: set -e and pipefail.
+    printf '. %q\nfalse\nnote went on\n' "$TESTS_DIR/lib.sh" >"$WORK/stops.sh"
+    printf '. %q\nfalse | cat\nnote went on\n' "$TESTS_DIR/lib.sh" >"$WORK/stops-in-a-pipeline.sh"
+    for script in stops stops-in-a-pipeline; do
+        expect 1 bash "$WORK/$script.sh"
+        ! grep -q 'went on' "$WORK/stdout" || wrong+=("$script.sh went on past a failed command")
+    done
     ;;
 *) fail "unknown case $case" ;;
 esac
