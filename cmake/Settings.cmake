@@ -3,8 +3,8 @@
 # links PRIVATE, with the contraction and the warnings. Variables set here
 # are this directory's: a project that adds this one with add_subdirectory
 # keeps its own, and its targets get none of these options. Hardening is
-# the packager's: the Debian package's build takes Debian's own flags
-# (DebianBuildFlags.cmake), the Windows zip's preset its own.
+# the packager's: the Debian package takes Debian's flags (debian/rules),
+# the Windows zip's preset its own.
 
 # ISO C++17 without compiler extensions. CXX_STANDARD, and not only a
 # cxx_std_17 feature: when the compiler's default (gnu++17 for GCC and

@@ -124,7 +124,7 @@ subproject)
     configure "$SOURCE_DIR/tests/consumer" -DFLACORINE_SOURCE_DIR="$SOURCE_DIR" "${configurations[@]}"
     [[ $status -eq 0 ]] || fail "configuring the consumer failed: $output"
     [[ -z "$(cache CMAKE_BUILD_TYPE)" ]] || fail "the consumer's build type became '$(cache CMAKE_BUILD_TYPE)'"
-    for option in BUILD_TESTING FLACORINE_DEVELOPER_MODE FLACORINE_DEBIAN_BUILDFLAGS CMAKE_CXX_STANDARD; do
+    for option in BUILD_TESTING FLACORINE_DEVELOPER_MODE CMAKE_CXX_STANDARD; do
         ! has_cache $option || fail "the consumer's cache holds $option, which is not its own"
     done
     ! grep '^CMAKE_INSTALL_[A-Z]*DIR:' "$build/CMakeCache.txt" >&2 ||

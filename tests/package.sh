@@ -1,39 +1,38 @@
 #!/usr/bin/env bash
-# Checks a package that cpack made, as a user gets it, against what
-# Debian's tools and the package's own documents say.
+# Checks a package as a user gets it, against what Debian's tools and the
+# package's own documents say: the Debian package that dpkg-buildpackage
+# made (.ci/debian runs these), or the zip that cpack made (registered as
+# the tests labelled package).
 #
-#   bash package.sh CASE PACKAGE TARGET -- [EMULATOR...]
+#   bash package.sh CASE FILE TARGET -- [EMULATOR...]
 #
-# PACKAGE is the .deb or the .zip; TARGET linux or windows (as for
+# FILE is the .deb or the .zip, but for lintian (the .changes) and
+# buildflags (dpkg-buildpackage's log); TARGET linux or windows (as for
 # demo.sh, linux-big-endian too). CASE is one of:
 #   contents    exactly the files of data/installed-TARGET.txt, with their
-#               modes; in a zip, sorted, under one folder named as the zip,
-#               owned by uid and gid 0 and dated as the .deb's entries;
-#               in a .deb, their 0755 directories, the mode 0644 of its ar
-#               members, the control fields that the shipped changelog
-#               gives (version, maintainer), the name Debian gives it, its
-#               dependencies, and every entry dated at SOURCE_DATE_EPOCH,
-#               or where it is not set at the changelog's newest entry as
-#               dpkg-parsechangelog reads it (owners and the architecture
-#               are lintian's)
+#               modes (a .deb, under /usr, also holds the copyright file
+#               and changelog.gz that debhelper installs), every entry
+#               dated at SOURCE_DATE_EPOCH, or where it is not set at the
+#               changelog's newest entry as dpkg-parsechangelog reads it;
+#               in a zip, sorted, under one folder named as the zip, owned
+#               by uid and gid 0
 #   documents   the README as in the source, and its links resolve beside
 #               it; the zip's licence as in the source; in a .deb the
 #               copyright file well-formed (every licence it names has its
-#               paragraph) with the licence's text as the format spells it,
+#               paragraph) with LICENSE's text as the format spells it,
 #               and the manual page as groff renders it: the transcript as
 #               its example, every step it names one of the transcript's,
 #               its write error what the program says on a full device,
 #               the newest changelog entry's date in its footer
-#   lintian     lintian's own verdict, failing at every level from error
-#               to pedantic; the placeholder maintainer's tags suppressed
-#               while it is one
+#   lintian     lintian's own verdict on the .changes and what it lists,
+#               failing at every level from error to pedantic; the
+#               placeholder maintainer's tags suppressed while it is one
 #   program     a .deb's program passes hardening-check, which excuses
 #               only another architecture's protection note, or one that
 #               this release's own ls lacks too; a zip's, program.sh's
 #               checks of a Windows program
-#   buildflags  blhc finds the build of the packaged program compiled and
-#               linked with Debian's flags, for the package's architecture:
-#               the build's own commands (ninja -t commands, BINARY_DIR)
+#   buildflags  blhc finds every compile and link of the build's log made
+#               with Debian's flags, for the architecture the log names
 #   runs        the packaged program writes the transcript (demo.sh)
 #   terminal    and shows it on a terminal (terminal.sh)
 # shellcheck source=tests/lib.sh
@@ -46,10 +45,12 @@ shift 3
 [[ $# -gt 0 && $1 == -- ]] && shift
 emulator=("$@")
 
-[[ -f $package ]] || fail "there is no package $package: make it first (cpack in its build tree)"
+[[ -f $package ]] || fail "there is no $package: make it first"
 root=$WORK/root
 mkdir "$root"
-if [[ $package == *.deb ]]; then
+if [[ $case == lintian || $case == buildflags ]]; then
+    :
+elif [[ $package == *.deb ]]; then
     need dpkg-deb dpkg
     dpkg-deb -x "$package" "$root"
     prefix=usr/
@@ -66,7 +67,7 @@ fi
 # The listing as "MODE NAME" lines, directories ending in /.
 listing() {
     if [[ $package == *.deb ]]; then
-        dpkg-deb -c "$package" | awk '{ print $1, $6 }' | sed 's# \./# #'
+        dpkg-deb -c "$package" | awk '$6 != "./" { print $1, $6 }' | sed 's# \./# #'
     else
         cmake -E tar tvf "$package" | awk '{ print $1, $NF }'
     fi
@@ -77,14 +78,24 @@ contents)
     listing >"$WORK/listing"
     # In a .deb, every directory that holds a file of the table (a zip
     # needs none); then the files.
-    grep -v '^#' "$TESTS_DIR/data/installed-${target%-big-endian}.txt" | while read -r mode path; do
+    # debhelper compresses the README, being over 4 kB, and adds the
+    # copyright file and the changelog.
+    installed() {
+        if [[ $package == *.deb ]]; then
+            grep -v '^#' "$TESTS_DIR/data/installed-${target%-big-endian}.txt" | sed 's#/README\.md$#&.gz#'
+            printf '0644 share/doc/flacorine/%s\n' copyright changelog.gz
+        else
+            grep -v '^#' "$TESTS_DIR/data/installed-${target%-big-endian}.txt"
+        fi
+    }
+    installed | while read -r mode path; do
         path=$prefix$path
         while [[ $package == *.deb && $path == */* ]]; do
             path=${path%/*}
             echo "drwxr-xr-x $path/"
         done
     done | sort -u >"$WORK/expected"
-    grep -v '^#' "$TESTS_DIR/data/installed-${target%-big-endian}.txt" | while read -r mode path; do
+    installed | while read -r mode path; do
         [[ $mode == 0755 ]] && echo "-rwxr-xr-x $prefix$path" || echo "-rw-r--r-- $prefix$path"
     done >>"$WORK/expected"
     sort -k2 -o "$WORK/expected" "$WORK/expected"
@@ -97,54 +108,9 @@ contents)
         sort -c "$WORK/entries" || fail "$package does not list its entries sorted: $(tr '\n' ' ' <"$WORK/entries")"
     fi
     if [[ $package == *.deb ]]; then
-        # Each ar member's header gives mode 100644, as dpkg-deb writes it,
-        # whatever the builder's umask: read from the headers themselves.
-        [[ "$(head -c 8 "$package")" == '!<arch>' ]] || fail "$package is not an ar archive"
-        size=$(stat -c %s "$package")
-        offset=8
-        members=()
-        while [[ $offset -lt $size ]]; do
-            header=$(dd if="$package" bs=1 skip="$offset" count=58 status=none)
-            name=${header:0:16}
-            mode=${header:40:8}
-            length=${header:48:10}
-            [[ ${#header} -eq 58 && ${length// /} =~ ^[0-9]+$ ]] || fail "$package: no ar member header at byte $offset"
-            [[ $mode == "100644  " ]] || fail "$package: its member ${name%% *} has mode '$mode', not 100644"
-            members+=("${name%% *}")
-            offset=$((offset + 60 + ${length// /} + ${length// /} % 2))
-        done
-        [[ ${#members[@]} -eq 3 ]] || fail "$package has the ar members ${members[*]}, not three"
-        [[ "$(dpkg-deb --ctrl-tarfile "$package" | tar t | sort | tr '\n' ' ')" == "./control ./md5sums " ]] ||
-            fail "its control archive does not hold exactly control and md5sums"
-        # What the shipped changelog says of the release, as Debian reads it.
         need dpkg-parsechangelog dpkg-dev
-        gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
-        release() { dpkg-parsechangelog -l "$WORK/changelog" -S "$1"; }
-        field() { dpkg-deb -f "$package" "$1"; }
-        [[ "$(field Package)" == "$(release Source)" ]] || fail "Package: $(field Package), the changelog's $(release Source)"
-        [[ "$(field Version)" == "$(release Version)" ]] || fail "Version: $(field Version), the changelog's $(release Version)"
-        [[ "$(field Maintainer)" == "$(release Maintainer)" ]] ||
-            fail "Maintainer: $(field Maintainer), and the changelog is signed by $(release Maintainer)"
-        named=$(field Package)_$(field Version)_$(field Architecture).deb
-        [[ "$(basename "$package")" == "$named" ]] || fail "$package is not named $named, as its fields name it"
-        # The libraries of the package's own architecture, so unqualified:
-        # a cross build's dependencies read as a native one's. Nothing but
-        # the C and C++ libraries, and GCC's support library where the
-        # program links it (the toolchain's choice on some architectures).
-        depends=", $(field Depends),"
-        for library in 'libc6' 'libstdc++6'; do
-            [[ $depends == *", $library (>= "*")",* ]] ||
-                fail "Depends: $(field Depends): not on $library (>= VERSION) of its own architecture"
-        done
-        allowed=" libc6 libstdc++6 "
-        need readelf binutils
-        readelf -dW "$program" | grep -q '(NEEDED).*\[libgcc_s\.so\.1\]' && allowed+="libgcc-s1 "
-        while read -r dependency; do
-            [[ $allowed == *" ${dependency%% *} "* ]] ||
-                fail "Depends: $(field Depends): $dependency is not one of${allowed% }"
-        done < <(field Depends | sed 's/ *[,|] */\n/g; s/^ *//' | sed '/^$/d')
         # Every entry of both archives dated alike.
-        epoch=${SOURCE_DATE_EPOCH:-$(release Timestamp)}
+        epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$SOURCE_DIR/debian/changelog" -S Timestamp)}
         dated=$(date -u -d "@$epoch" '+%F %T')
         for archive in --fsys-tarfile --ctrl-tarfile; do
             dpkg-deb "$archive" "$package" | tar -tv --full-time --utc
@@ -159,19 +125,19 @@ contents)
         # from its extra fields, are 0.
         cmake -E tar tvf "$package" | awk '$3 != 0 || $4 != 0' >"$WORK/owned"
         [[ ! -s $WORK/owned ]] || fail "entries of $package keep their builder's owner or group: $(cat "$WORK/owned")"
-        # Dated as the Debian package is: the zip gives the time in UTC,
-        # to two seconds.
+        # Dated as the Debian package is, to the zip's two seconds: zipinfo
+        # shows the times in the local zone, here UTC.
         need zipinfo unzip
         need dpkg-parsechangelog dpkg-dev
-        epoch=${SOURCE_DATE_EPOCH:-$(sed 's/@FLACORINE_PACKAGE_MAINTAINER@/flacorine <flacorine@invalid>/' \
-            "$SOURCE_DIR/docs/changelog.in" | dpkg-parsechangelog -l- -S Timestamp)}
+        epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$SOURCE_DIR/debian/changelog" -S Timestamp)}
         dated=$(date -u -d "@$((epoch / 2 * 2))" '+%Y%m%d.%H%M%S')
-        zipinfo -T "$package" | awk -v dated="$dated" '/^[-d]/ && $7 != dated' >"$WORK/undated"
+        TZ=UTC zipinfo -T "$package" | awk -v dated="$dated" '/^[-d]/ && $7 != dated' >"$WORK/undated"
         [[ ! -s $WORK/undated ]] || fail "entries of $package not dated $dated (SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-unset}): $(cat "$WORK/undated")"
     fi
     note "$package holds $(wc -l <"$WORK/listing") entries, as listed${dated:+, dated $dated}"
     ;;
 documents)
+    [[ ! -f $doc/README.md.gz ]] || gzip -dc "$doc/README.md.gz" >"$doc/README.md"
     same "$doc/README.md" "$SOURCE_DIR/README.md" "the packaged README"
     # Its links, to a file beside it (an address or an anchor of its own
     # is no file), resolve in the installed tree.
@@ -241,8 +207,10 @@ documents)
     footer=$(sed -n "s/^flacorine $version  *\([0-9-]*\)  *FLACORINE(1)\$/\1/p" "$WORK/page")
     [[ -n $footer ]] || fail "the page's footer does not give flacorine $version, the changelog's newest"
     [[ $footer == "$released" ]] || fail "the page's footer is dated $footer, the changelog's newest entry $released"
-    readme=$(sed -n '/^SEE ALSO$/,$p' "$WORK/page" | grep -o '/usr/[^ ]*README\.md')
-    [[ -f $root$readme ]] || fail "the page's SEE ALSO names $readme, which the package does not hold"
+    docdir=$(sed -n '/^SEE ALSO$/,$p' "$WORK/page" | grep -o '/usr/[^ ]*/' | head -1)
+    for file in README.md.gz copyright changelog.gz; do
+        [[ -f $root$docdir$file ]] || fail "the page's SEE ALSO names ${docdir:-no folder}, where the package has no $file"
+    done
     note "README, copyright and the rendered manual page as they should be"
     ;;
 lintian)
@@ -251,7 +219,8 @@ lintian)
     # under .invalid; suppressed while it is set, and only then.
     placeholder_tags=bogus-mail-host,bogus-mail-host-in-debian-changelog
     suppressed=()
-    maintainer=$(dpkg-deb -f "$package" Maintainer)
+    [[ $package == *.changes ]] || fail "lintian judges a .changes and what it lists, not $package"
+    maintainer=$(sed -n 's/^Maintainer: //p' "$package")
     [[ $maintainer =~ \<[^@\>]+@([^\>]+\.)?invalid\>$ ]] && suppressed=(--suppress-tags "$placeholder_tags")
     # lintian's own verdict, with every level of tag shown and failing.
     # What it says on standard error is no verdict: as root, "running with
@@ -297,22 +266,12 @@ excused: ${excused[*]}}"
     ;;
 buildflags)
     need blhc blhc
-    [[ $GENERATOR == Ninja ]] || skip "the build's commands are read from Ninja, and this build uses $GENERATOR"
-    architecture=$(dpkg-deb -f "$package" Architecture)
-    # The commands that build the packaged program, as its build runs them,
-    # after the line with which dpkg-buildpackage starts its log: blhc
-    # reads nothing before it.
-    {
-        echo "dpkg-buildpackage: info: host architecture $architecture"
-        "${MAKE_PROGRAM:-ninja}" -C "$BINARY_DIR" -t commands flacorine
-    } >"$WORK/build.log"
-    grep -q -- ' -o flacorine\( \|$\)' "$WORK/build.log" || fail "no link of flacorine in the build's commands: $(cat "$WORK/build.log")"
     # Every hardening feature: BIND_NOW too, which blhc requires only when
     # asked. blhc says nothing of a log it finds sound.
     status=0
-    blhc --bindnow --arch="$architecture" "$WORK/build.log" >"$WORK/blhc" 2>&1 || status=$?
-    [[ $status -eq 0 && ! -s $WORK/blhc ]] || fail "blhc ($architecture), status $status: $(cat "$WORK/blhc")"
-    note "blhc: the $(($(wc -l <"$WORK/build.log") - 1)) commands that build flacorine carry Debian's flags for $architecture"
+    blhc --bindnow "$package" >"$WORK/blhc" 2>&1 || status=$?
+    [[ $status -eq 0 && ! -s $WORK/blhc ]] || fail "blhc, status $status: $(cat "$WORK/blhc")"
+    note "blhc: every compile and link of $package carries Debian's flags for $(sed -n 's/^dpkg-buildpackage: info: host architecture //p' "$package")"
     ;;
 runs) (cd "$(dirname "$program")" && bash "$TESTS_DIR/demo.sh" transcript "$target" -- "${emulator[@]}" "$program") ;;
 terminal) bash "$TESTS_DIR/terminal.sh" transcript -- "${emulator[@]}" "$program" ;;
