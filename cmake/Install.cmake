@@ -56,8 +56,11 @@ file(STRINGS "${flacorine_changelog}" flacorine_release LIMIT_COUNT 1)
 if(NOT flacorine_release MATCHES "^${PROJECT_NAME} \\(([^)]+)\\) ")
     message(FATAL_ERROR "debian/changelog does not start with \"${PROJECT_NAME} (VERSION) ...\"")
 endif()
-if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "debian/changelog's newest entry is ${CMAKE_MATCH_1}, but the project is "
+# A packager's own release of it may add "+SUFFIX" (dch --local).
+set(flacorine_release "${CMAKE_MATCH_1}")
+string(REPLACE "." "\\." flacorine_version_regex "${PROJECT_VERSION}")
+if(NOT flacorine_release MATCHES "^${flacorine_version_regex}(\\+[a-z0-9.+~]+)?$")
+    message(FATAL_ERROR "debian/changelog's newest entry is ${flacorine_release}, but the project is "
                         "${PROJECT_VERSION}: add an entry for it (dch -v ${PROJECT_VERSION})")
 endif()
 file(STRINGS "${flacorine_changelog}" flacorine_signature REGEX "^ -- " LIMIT_COUNT 1)

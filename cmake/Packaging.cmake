@@ -28,14 +28,16 @@ set(CPACK_STRIP_FILES ON)
 # The package's file name, for the tests.
 set(FLACORINE_PACKAGE_FILE "${CPACK_PACKAGE_FILE_NAME}.zip")
 
-# The zip the same for every builder: strip-nondeterminism sorts its
-# entries and gives them the modes, owner and time that depend on the
-# source alone (cpack runs ZipNormalise.cmake on what it made).
+# The zip the same for every builder: cpack makes it at SOURCE_DATE_EPOCH
+# (ZipEpoch.cmake), then strip-nondeterminism sorts its entries and gives
+# them the modes, owner and time that depend on the source alone
+# (ZipNormalise.cmake).
 find_program(FLACORINE_STRIP_NONDETERMINISM strip-nondeterminism)
 find_program(FLACORINE_DPKG_PARSECHANGELOG dpkg-parsechangelog)
 set(CPACK_FLACORINE_STRIP_NONDETERMINISM "${FLACORINE_STRIP_NONDETERMINISM}")
 set(CPACK_FLACORINE_DPKG_PARSECHANGELOG "${FLACORINE_DPKG_PARSECHANGELOG}")
 set(CPACK_FLACORINE_CHANGELOG "${PROJECT_SOURCE_DIR}/debian/changelog")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/ZipEpoch.cmake")
 set(CPACK_POST_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/ZipNormalise.cmake")
 
 include(CPack)
