@@ -6,23 +6,11 @@
 
 #include <cfloat>
 
-// Float arithmetic as FLT_EVAL_METHOD evaluates it: in float itself, or in
-// double or long double (x87, m68k), where a product of two floats is exact.
-#if FLT_EVAL_METHOD == 0
-using FloatEvaluation = float;
-#elif FLT_EVAL_METHOD == 1
-using FloatEvaluation = double;
-#elif FLT_EVAL_METHOD == 2
-using FloatEvaluation = long double;
-#else
-#error "FLT_EVAL_METHOD is none of 0, 1 and 2"
-#endif
-
 // The build keeps a * b + c two roundings, as written: no fused
 // multiply-add on the targets that have one. The operands are read through
 // volatile, so the compiler cannot work the expression out itself; the
-// product is exactly half an ulp past a float, so one rounding and two
-// give 2^-24 and 0.
+// product is exactly half an ulp past a float, so one rounding gives
+// 2^-24 and two give 0.
 TEST(Arithmetic, RoundsTheProductBeforeTheSum)
 {
     const volatile float a = 1.0F + 0x1p-12F;
@@ -30,12 +18,13 @@ TEST(Arithmetic, RoundsTheProductBeforeTheSum)
     const volatile float c = -(1.0F + 0x1p-11F);
     // One expression, as contraction takes it; the parentheses change nothing.
     const float written = (a * b) + c;
-
-    volatile FloatEvaluation product
-        = static_cast<FloatEvaluation>(a) * static_cast<FloatEvaluation>(b);
-    const auto twoRoundings = static_cast<float>(product + static_cast<FloatEvaluation>(c));
-    EXPECT_EQ(written, twoRoundings) << "a * b + c contracted to one rounding (-ffp-contract)";
 #if FLT_EVAL_METHOD == 0
-    EXPECT_EQ(twoRoundings, 0.0F) << "the product rounded in float";
+    EXPECT_EQ(written, 0.0F) << "a * b + c contracted to one rounding (-ffp-contract)";
+#else
+    // Evaluated in double or long double (x87, m68k), the product is exact,
+    // fused or not, and C++ lets the compiler round it to float before the
+    // sum or keep it (GCC's -fexcess-precision=fast): either result is
+    // sound, and nothing else.
+    EXPECT_TRUE(written == 0.0F || written == 0x1p-24F) << "a * b + c gave " << written;
 #endif
 }

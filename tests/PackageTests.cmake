@@ -5,7 +5,6 @@
 if(NOT FLACORINE_PACKAGE_FILE)
     return()
 endif()
-option(FLACORINE_PACKAGE_TESTS "Test the zip that cpack makes in the build tree (ctest -L package)" OFF)
 if(NOT FLACORINE_PACKAGE_TESTS)
     return()
 endif()
