@@ -1,8 +1,8 @@
 # Prints the name of every preset of one kind in CMakePresets.json, one a
 # line, read as JSON whatever other fields a preset has; hidden ones are
-# left out. KIND: workflowPresets (the default), configurePresets, ...
+# left out. KIND: workflowPresets (the default) or packagePresets.
 #
-#   cmake [-DKIND=configurePresets] -P .ci/presets.cmake
+#   cmake [-DKIND=packagePresets] -P .ci/presets.cmake
 cmake_minimum_required(VERSION 3.20)
 if(NOT KIND)
     set(KIND workflowPresets)

@@ -74,7 +74,7 @@ std::optional<std::wstring> convertir(std::string_view octets)
 TamponConsole::~TamponConsole()
 {
     // Nobody is left to hear of a failure.
-    static_cast<void>(vider(true));
+    static_cast<void>(transmettre(true));
 }
 
 TamponConsole::int_type TamponConsole::overflow(int_type caractere)
@@ -82,23 +82,23 @@ TamponConsole::int_type TamponConsole::overflow(int_type caractere)
     if (!traits_type::eq_int_type(caractere, traits_type::eof())) {
         attente_.push_back(traits_type::to_char_type(caractere));
     }
-    return viderSiPlein() ? traits_type::not_eof(caractere) : traits_type::eof();
+    return transmettreSiPlein() ? traits_type::not_eof(caractere) : traits_type::eof();
 }
 
 std::streamsize TamponConsole::xsputn(const char_type* octets, std::streamsize nombre)
 {
     attente_.append(octets, static_cast<std::size_t>(nombre));
-    return viderSiPlein() ? nombre : 0;
+    return transmettreSiPlein() ? nombre : 0;
 }
 
 int TamponConsole::sync()
 {
-    return vider(false) ? 0 : -1;
+    return transmettre(false) ? 0 : -1;
 }
 
 // Converts and writes what waits, but for an incomplete sequence at its end
 // unless the text ends here. What could not be written is dropped.
-bool TamponConsole::vider(bool fin)
+bool TamponConsole::transmettre(bool fin)
 {
     const std::string_view attente = attente_;
     const std::string_view pret
@@ -109,9 +109,9 @@ bool TamponConsole::vider(bool fin)
     return ecrit;
 }
 
-bool TamponConsole::viderSiPlein()
+bool TamponConsole::transmettreSiPlein()
 {
-    return attente_.size() < kSeuil || vider(false);
+    return attente_.size() < kSeuil || transmettre(false);
 }
 
 bool TamponConsole::ecrire(std::wstring_view unites)

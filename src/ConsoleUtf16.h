@@ -47,8 +47,8 @@ private:
     // The console's writes take their units from a small shared heap.
     static constexpr std::size_t kUnitesParEcriture = 4096;
 
-    bool vider(bool fin);
-    bool viderSiPlein();
+    bool transmettre(bool fin);
+    bool transmettreSiPlein();
     bool ecrire(std::wstring_view unites);
 
     Ecriture ecriture_;

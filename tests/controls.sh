@@ -8,7 +8,7 @@
 #       the tests run with (ASAN_OPTIONS, as the caller gives it), and
 #       LeakSanitizer is what says so
 #   bash controls.sh lint CMAKE BINARY_DIR CONFIG TOOL...
-#       the lint probe of each TOOL (clang-tidy, cppcheck), data/lint-finding.cpp
+#       the lint probe of each TOOL (clang-tidy, cppcheck), LintProbe.cpp
 #       built with the project's settings of that analyser alone, fails on
 #       the finding planted there for it
 # shellcheck source=tests/lib.sh

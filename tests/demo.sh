@@ -4,50 +4,52 @@
 #
 #   bash demo.sh CASE TARGET -- [EMULATOR...] PROGRAM
 #
-# TARGET is linux, linux-big-endian or windows. CASE is one of:
-#   transcript    output to a file: the transcript, status 0, nothing on
-#                 standard error; so for every case up to "writes"
-#   arguments     options and text as arguments, empty ones too: ignored
-#   numbers       numbers first, then options and text: ignored too
-#   input-null    standard input from the null device
-#   input-closed  standard input closed
-#   input-file    standard input from a file of text and numbers: ignored
-#   input-pipe    the same from a pipe
-#   french        in a French locale (a comma as the decimal point), made
-#                 here from the locales package's sources
-#   lang          LANG names a locale that the machine does not have
-#                 (xx_XX.UTF-8), and no LC_ variable is set: the program
-#                 must run as in the C locale
-#   lc-all        the same locale in LC_ALL
-#   writes        each line end reaches the output at once: the program's
-#                 writes to standard output, as strace sees them, are the
-#                 transcript cut after each line end, in order (Linux)
-#   null          output to the null device: status 0, nothing on standard
-#                 error; on Windows NUL, as "> NUL" gives it in a command
-#                 prompt, opened by LAUNCHER (tests/WindowsLauncher.cpp,
-#                 under the same emulator), whose own output must stay
-#                 empty
-#   full          output to the full device: status 1 and the write error
-#   closed        output closed: the same (Linux)
-#   limit-WHERE   output that cannot grow past a point of the transcript:
-#                 the same, after exactly the bytes before it (Linux);
-#                 WHERE is first (its first byte), middle, before-last-line
-#                 (the line end before the last line), in-last-line or
-#                 last (its last byte)
-#   pipe-ignored  output to a pipe whose reader has gone, SIGPIPE ignored:
-#                 the same
-#   pipe-default  the same with SIGPIPE at its default: the program ends by
-#                 the signal, as any filter does, and says nothing (Linux)
-# The cases marked Linux cannot run under Wine, which has no SIGPIPE of a
-# Windows program to end it, gives a closed descriptor an output of its
-# own, lets no program ignore SIGXFSZ, and writes through descriptors of
-# its own choosing.
+# TARGET is linux, linux-big-endian or windows. CASE is one of the cases
+# below, each declared once, in a line of the table: its name, the name of
+# its test (Demo.NAME, as tests/CMakeLists.txt registers it from
+#   bash demo.sh --list TARGET
+# which prints "TEST|CASE" for each case of the target), where it runs
+# (all, or linux alone), and what it checks.
+#
+# The cases that run on Linux alone cannot run under Wine, which has no
+# SIGPIPE of a Windows program to end it, gives a closed descriptor an
+# output of its own, lets no program ignore SIGXFSZ, and writes through
+# descriptors of its own choosing.
+cases='
+transcript             PrintsTheTranscript                    all    output to a file: the transcript, status 0, nothing on standard error; so for every case up to "writes"
+arguments              IgnoresArguments                       all    options and text as arguments, empty ones too: ignored
+numbers                IgnoresNumbersAsArguments              all    numbers first, then options and text: ignored too
+input-null             IgnoresRedirectedInput                 all    standard input from the null device
+input-closed           RunsWithInputClosed                    all    standard input closed
+input-file             IgnoresNumbersOnInputFromAFile         all    standard input from a file of text and numbers: ignored
+input-pipe             IgnoresNumbersOnInputFromAPipe         all    the same from a pipe
+french                 IgnoresFrenchLocale                    all    in a French locale (a comma as the decimal point), made here from the locales package sources
+lang                   IgnoresAnUnknownLocaleInLang           all    LANG names a locale that the machine does not have (xx_XX.UTF-8), and no LC_ variable is set: the program must run as in the C locale
+lc-all                 IgnoresAnUnknownLocaleInLcAll          all    the same locale in LC_ALL
+writes                 WritesEachLineEndAtOnce                linux  each line end reaches the output at once: the writes to standard output, as strace sees them, are the transcript cut after each line end, in order
+null                   WritesToTheNullDevice                  all    output to the null device: status 0, nothing on standard error; on Windows NUL, as "> NUL" gives it in a command prompt, opened by LAUNCHER (tests/windows/WindowsLauncher.cpp, under the same emulator), whose own output must stay empty
+full                   ReportsFullOutputDevice                all    output to the full device: status 1 and the write error
+closed                 ReportsClosedOutput                    linux  output closed: the same
+limit-first            ReportsWriteFailureAtTheFirstByte      linux  output that cannot grow past the first byte of the transcript: the same, after exactly the bytes before it
+limit-middle           ReportsWriteFailureInTheMiddle         linux  the same, past its middle
+limit-before-last-line ReportsWriteFailureBeforeTheLastLine   linux  the same, past the line end before its last line
+limit-in-last-line     ReportsWriteFailureInTheLastLine       linux  the same, within its last line
+limit-last             ReportsWriteFailureAtTheLastByte       linux  the same, past its last byte
+pipe-ignored           ReportsBrokenPipe                      all    output to a pipe whose reader has gone, SIGPIPE ignored: the same
+pipe-default           EndsBySigpipeOnABrokenPipe             linux  the same with SIGPIPE at its default: the program ends by the signal, as any filter does, and says nothing
+'
+if [[ ${1-} == --list ]]; then
+    awk -v target="${2:?usage: demo.sh --list TARGET}" \
+        'NF >= 3 && ($3 == "all" || ($3 == "linux" && target != "windows")) { print $2 "|" $1 }' <<<"$cases"
+    exit 0
+fi
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 
 case=$1
 target=$2
 take_command "$@"
+awk -v case="$case" '$1 == case { found = 1 } END { exit !found }' <<<"$cases" || fail "unknown case $case"
 
 expected_transcript "${target%-big-endian}" "$WORK/expected"
 [[ $target == windows ]] && eol=$'\r' || eol=

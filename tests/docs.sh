@@ -20,8 +20,7 @@
 #                          nothing
 #
 # The docs are the Markdown files at the root of the source. CMAKE, CTEST
-# and CPACK name the tools (default: cmake, ctest, cpack); CMAKE also reads
-# CMakePresets.json, with the same script as CI (.ci/presets.cmake).
+# and CPACK name the tools (default: cmake, ctest, cpack).
 # shellcheck source=tests/lib.sh
 . "$(dirname "$0")/lib.sh"
 # shellcheck source=tests/package-list.sh

@@ -15,7 +15,7 @@
 # their flags, make's flags, an install's DESTDIR) is unset, and CDPATH,
 # which would make cd print and go elsewhere. A case that wants one sets
 # it itself. What the tests' registration passes on purpose (BINARY_DIR,
-# GENERATOR, VERSION, ...) stays.
+# GENERATOR, LAUNCHER, ...) stays.
 set -euo pipefail
 export LC_ALL=C
 unset LANGUAGE LANG

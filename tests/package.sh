@@ -170,16 +170,16 @@ documents)
     same "$WORK/shipped-license" "$WORK/license" "the copyright file's licence text"
     grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$SOURCE_DIR/LICENSE")" "$doc/copyright" ||
         fail "the copyright file does not name LICENSE's holder"
-    # The manual page's source is ASCII, with \- for every minus of the
-    # example: Debian's groff shows - and \- alike, others show a hyphen.
+    # Every minus of the example is \-: Debian's groff shows - and \- alike,
+    # others show a hyphen.
     gzip -dc "$root/usr/share/man/man1/flacorine.1.gz" >"$WORK/flacorine.1"
-    ! grep -n '[^ -~]' "$WORK/flacorine.1" >&2 || fail "the manual page's source is not ASCII (above)"
     ! sed -n '/^\.EX$/,/^\.EE$/p' "$WORK/flacorine.1" | grep -n '\(^\|[^\\]\)-' >&2 ||
         fail "the manual page's example has a - that is not \\- (above)"
     # The manual page as a reader sees it.
     need groff groff-base
     # What groff says of it is lintian's to report (groff-message).
-    LC_ALL=C.UTF-8 groff -man -Tutf8 -P-cbou -rLL=120n "$WORK/flacorine.1" 2>/dev/null >"$WORK/page"
+    # In UTF-8, as man reads it (preconv).
+    LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou -rLL=120n "$WORK/flacorine.1" 2>/dev/null >"$WORK/page"
     sed -n '/^EXAMPLES$/,/^SEE ALSO$/p' "$WORK/page" | sed '1,2d; $d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' |
         sed 's/^       //' >"$WORK/example"
     same "$WORK/example" "$GOLDEN" "the manual page's example, as rendered"

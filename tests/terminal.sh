@@ -9,7 +9,7 @@
 # CASE: transcript (standard output on the terminal: the transcript, status
 # 0), full (standard output on the full device, standard error on the
 # terminal: the write error, status 1) or codepage (the transcript, the
-# program started by LAUNCHER, tests/WindowsLauncher.cpp, under the same
+# program started by LAUNCHER, tests/windows/WindowsLauncher.cpp, under the same
 # emulator: it sets the console's code pages to 850 first, and fails,
 # saying so on the screen, unless the program leaves them so).
 # shellcheck source=tests/lib.sh
