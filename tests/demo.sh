@@ -37,6 +37,9 @@ limit-in-last-line     ReportsWriteFailureInTheLastLine       linux  the same, w
 limit-last             ReportsWriteFailureAtTheLastByte       linux  the same, past its last byte
 pipe-ignored           ReportsBrokenPipe                      all    output to a pipe whose reader has gone, SIGPIPE ignored: the same
 pipe-default           EndsBySigpipeOnABrokenPipe             linux  the same with SIGPIPE at its default: the program ends by the signal, as any filter does, and says nothing
+reader-pipe            WritesIntoAPipe                        all    output to a pipe that a reader reads to its end, as "flacorine | more" gives it: the transcript, status 0
+by-name                RunsByNameFromPath                     linux  run by its name, found on PATH, as users run it: the transcript (under qemu, given the name as its argv[0])
+no-environment         RunsWithAnEmptyEnvironment             linux  with no environment at all (env -i), as cron or a service may start it
 '
 if [[ ${1-} == --list ]]; then
     awk -v target="${2:?usage: demo.sh --list TARGET}" \
@@ -178,8 +181,21 @@ pipe-*)
     [[ $case == pipe-default ]] && signal=--default-signal=PIPE
     env "$signal" "${RUN[@]}" >&"$writer" {writer}>&- 2>"$err" || status=$?
     ;;
+reader-pipe) { "${RUN[@]}" 2>"$err" || echo $? >"$WORK/status"; } | cat >"$out" ;;
+by-name)
+    mkdir "$WORK/bin"
+    ln -s "${RUN[-1]}" "$WORK/bin/flacorine"
+    if ((${#RUN[@]} == 1)); then
+        (cd "$WORK" && PATH="$WORK/bin:$PATH" flacorine) >"$out" 2>"$err" || status=$?
+    else
+        # qemu-user runs a path; -0 gives the program the name it was run by.
+        "${RUN[@]:0:${#RUN[@]}-1}" -0 flacorine "$WORK/bin/flacorine" >"$out" 2>"$err" || status=$?
+    fi
+    ;;
+no-environment) env -i "${RUN[@]}" >"$out" 2>"$err" || status=$? ;;
 *) fail "unknown case $case" ;;
 esac
+[[ ! -f $WORK/status ]] || status=$(cat "$WORK/status")
 
 case $case in
 pipe-default)
