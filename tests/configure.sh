@@ -20,7 +20,8 @@
 #                    language standard, no install directories), tests and
 #                    packages stay its own, and its own source is compiled
 #                    as with nothing but the model's header directory and
-#                    C++17
+#                    C++17; a parent with tests of its own (include(CTest))
+#                    gets none of the project's, and looks for no GoogleTest
 #   install          cmake --install puts exactly the files of
 #                    data/installed-TARGET.txt, with their modes, in the
 #                    build's install directories
@@ -145,6 +146,12 @@ subproject)
         fail "linking the model changes the consumer's compile:"$'\n'"$(diff <(echo "${alone//alone.dir/consumer.dir}") <(echo "$compile"))"
     program=$(built consumer "$CONFIG")
     "${emulator[@]}" "$program" || fail "the consumer's program, linked with the model, exited with $?"
+    fresh
+    configure "$SOURCE_DIR/tests/consumer" -DFLACORINE_SOURCE_DIR="$SOURCE_DIR" -DCONSUMER_TESTING=ON "${configurations[@]}"
+    [[ $status -eq 0 ]] || fail "configuring the consumer with its tests on failed: $output"
+    ! has_cache GTest_DIR || fail "the consumer with its tests on looked for GoogleTest, which is not its own"
+    listed=$(ctest --test-dir "$build" -N 2>&1) || true
+    grep -qx 'Total Tests: 0' <<<"$listed" || fail "the consumer with its tests on got flacorine's tests: $listed"
     ;;
 install)
     # The build's install directories, relative to the prefix or not.
