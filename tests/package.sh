@@ -170,6 +170,14 @@ documents)
     same "$WORK/shipped-license" "$WORK/license" "the copyright file's licence text"
     grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$SOURCE_DIR/LICENSE")" "$doc/copyright" ||
         fail "the copyright file does not name LICENSE's holder"
+    # One paragraph covers every file, under the licence that licensecheck
+    # reads in LICENSE, by Debian's short name.
+    need licensecheck licensecheck
+    named=$(licensecheck --machine --shortname-scheme=debian "$SOURCE_DIR/LICENSE" | cut -f2)
+    awk -v RS= '/(^|\n)Files: \*(\n|$)/' "$doc/copyright" | grep -qxF "License: $named" ||
+        fail "the copyright file has no paragraph \"Files: *\" under the licence of LICENSE, $named"
+    awk -v RS= '/(^|\n)Files:/' "$doc/copyright" | sed -n 's/^License: //p' | grep -vxF "$named" >"$WORK/others" || true
+    [[ ! -s $WORK/others ]] || fail "the copyright file names licences LICENSE is not: $(cat "$WORK/others")"
     # Every minus of the example is \-: Debian's groff shows - and \- alike,
     # others show a hyphen.
     gzip -dc "$root/usr/share/man/man1/flacorine.1.gz" >"$WORK/flacorine.1"
@@ -195,8 +203,18 @@ documents)
     status=0
     (cd "$(dirname "$program")" && "${emulator[@]}" "$program" >/dev/full 2>"$WORK/said") || status=$?
     [[ $status -eq 1 && -s $WORK/said ]] || fail "the packaged program, on a full device, exited $status and said: $(cat "$WORK/said")"
-    sed -n '/^EXIT STATUS$/,/^[A-Z]/p' "$WORK/page" | sed 's/^ *//' | grep -qxF "$(cat "$WORK/said")" ||
+    sed -n '/^EXIT STATUS$/,/^[A-Z]/p' "$WORK/page" | sed 's/^ *//' >"$WORK/statuses"
+    grep -qxF "$(cat "$WORK/said")" "$WORK/statuses" ||
         fail "the manual page's EXIT STATUS does not quote the program's write error: $(cat "$WORK/said")"
+    # Its statuses are the program's: each number that starts a line, then
+    # what it says, up to the next; the one that quotes the write error is
+    # the full device's, and a whole transcript's is 0.
+    (cd "$(dirname "$program")" && "${emulator[@]}" "$program" >/dev/null) || fail "the packaged program failed"
+    awk -v said="$(cat "$WORK/said")" '/^[0-9]+( |$)/ { number = $1 } number != "" && $0 == said { print number }' \
+        "$WORK/statuses" >"$WORK/error-status"
+    [[ "$(cat "$WORK/error-status")" == "$status" ]] ||
+        fail "the manual page gives the write error status $(cat "$WORK/error-status"), the program $status"
+    grep -q '^0 ' "$WORK/statuses" || fail "the manual page's EXIT STATUS gives no 0, the status of a whole transcript"
     # Its date is the newest changelog entry's, as Debian reads it.
     gzip -dc "$doc/changelog.gz" >"$WORK/changelog"
     need dpkg-parsechangelog dpkg-dev
@@ -211,6 +229,11 @@ documents)
     for file in README.md.gz copyright changelog.gz; do
         [[ -f $root$docdir$file ]] || fail "the page's SEE ALSO names ${docdir:-no folder}, where the package has no $file"
     done
+    # What the README says the package installs, it installs.
+    grep -o '/usr/[A-Za-z0-9/._-]*' "$doc/README.md" | sed 's#/$##' | sort -u | while read -r path; do
+        [[ -e $root$path || -e $root$path.gz ]] || echo "$path"
+    done >"$WORK/unshipped"
+    [[ ! -s $WORK/unshipped ]] || fail "the README names what the package does not install: $(tr '\n' ' ' <"$WORK/unshipped")"
     note "README, copyright and the rendered manual page as they should be"
     ;;
 lintian)
