@@ -24,7 +24,9 @@
 #                    gets none of the project's, and looks for no GoogleTest
 #   install          cmake --install puts exactly the files of
 #                    data/installed-TARGET.txt, with their modes, in the
-#                    build's install directories
+#                    build's install directories; each compressed one as
+#                    gzip -9n makes it, the manual page dated by the newest
+#                    changelog entry
 #   other-system     for another system than Linux and Windows (FreeBSD),
 #                    with the host's compiler and tests off: it configures
 #                    and builds, says in one line that it makes no package,
@@ -181,6 +183,19 @@ install)
               print mode, path }'
     fi | sed 's#/\./#/#; s#/\.$##' | sort -k2 >"$WORK/expected"
     diff -u "$WORK/expected" "$WORK/installed" >&2 || fail "cmake --install did not install what $list lists (above), in the build's install directories"
+    # A compressed file's bytes are its text's alone: gzip -9n of it gives
+    # them back (no name, no time in the header).
+    while read -r _ path; do
+        [[ $path != *.gz ]] || gzip -dc "$WORK/root/$path" | gzip -9n | cmp -s - "$WORK/root/$path" ||
+            fail "$path is not what gzip -9n makes of its text: its header keeps a name or a time"
+    done <"$WORK/installed"
+    # The manual page is dated as the newest changelog entry is signed.
+    if [[ $TARGET != windows ]]; then
+        signed=$(sed -n '0,/^ -- /s/^ -- .*>  [A-Z][a-z][a-z], \([0-9]* [A-Z][a-z]* [0-9]*\) .*/\1/p' "$SOURCE_DIR/debian/changelog")
+        dated=$(gzip -dc "$WORK/root/$(dir MANDIR share/man)/man1/flacorine.1.gz" | sed -n 's/^\.TH [^ ]* [^ ]* \([^ ]*\) .*/\1/p')
+        [[ $dated == "$(date -u -d "$signed" +%F)" ]] ||
+            fail "the installed manual page is dated $dated, and the changelog's newest entry $signed"
+    fi
     ;;
 other-system)
     configure "$SOURCE_DIR" -DCMAKE_SYSTEM_NAME=FreeBSD -DBUILD_TESTING=OFF
