@@ -191,6 +191,10 @@ documents)
     sed -n '/^EXAMPLES$/,/^SEE ALSO$/p' "$WORK/page" | sed '1,2d; $d' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' |
         sed 's/^       //' >"$WORK/example"
     same "$WORK/example" "$GOLDEN" "the manual page's example, as rendered"
+    # Its NAME line is the package's synopsis.
+    synopsis=$(dpkg-deb -f "$package" Description | head -n 1)
+    sed -n '/^NAME$/{n;p;q}' "$WORK/page" | sed 's/^ *//' | grep -qxF "flacorine - $synopsis" ||
+        fail "the manual page's NAME is not \"flacorine - $synopsis\", the package's synopsis: $(sed -n '/^NAME$/{n;p;q}' "$WORK/page")"
     # The steps it describes are the transcript's.
     sed -n '/^DESCRIPTION$/,/^EXIT STATUS$/p' "$WORK/page" | grep -o 'Etape [0-9]*' | sort -u >"$WORK/steps"
     [[ -s $WORK/steps ]] || fail "the manual page describes no step"
