@@ -8,8 +8,10 @@
 # below, each declared once, in a line of the table: its name, the name of
 # its test (Demo.NAME, as tests/CMakeLists.txt registers it from
 #   bash demo.sh --list TARGET
-# which prints "TEST|CASE" for each case of the target), where it runs
-# (all, or linux alone), and what it checks.
+# which prints "TEST|CASE" for each case of the target, where it runs
+# (all; linux alone; native, on Linux without an emulator, as
+#   bash demo.sh --list TARGET native
+# says), and what it checks.
 #
 # The cases that run on Linux alone cannot run under Wine, which has no
 # SIGPIPE of a Windows program to end it, gives a closed descriptor an
@@ -38,12 +40,13 @@ limit-last             ReportsWriteFailureAtTheLastByte       linux  the same, p
 pipe-ignored           ReportsBrokenPipe                      all    output to a pipe whose reader has gone, SIGPIPE ignored: the same
 pipe-default           EndsBySigpipeOnABrokenPipe             linux  the same with SIGPIPE at its default: the program ends by the signal, as any filter does, and says nothing
 reader-pipe            WritesIntoAPipe                        all    output to a pipe that a reader reads to its end, as "flacorine | more" gives it: the transcript, status 0
-by-name                RunsByNameFromPath                     linux  run by its name, found on PATH, as users run it: the transcript (under qemu, given the name as its argv[0])
+by-name                RunsByNameFromPath                     native run by its name, found on PATH, as users run it: the transcript
 no-environment         RunsWithAnEmptyEnvironment             linux  with no environment at all (env -i), as cron or a service may start it
 '
 if [[ ${1-} == --list ]]; then
-    awk -v target="${2:?usage: demo.sh --list TARGET}" \
-        'NF >= 3 && ($3 == "all" || ($3 == "linux" && target != "windows")) { print $2 "|" $1 }' <<<"$cases"
+    awk -v target="${2:?usage: demo.sh --list TARGET [native]}" -v native="${3:-}" \
+        'NF >= 3 && ($3 == "all" || ($3 == "linux" && target != "windows") ||
+                    ($3 == "native" && target != "windows" && native == "native")) { print $2 "|" $1 }' <<<"$cases"
     exit 0
 fi
 # shellcheck source=tests/lib.sh
@@ -183,14 +186,10 @@ pipe-*)
     ;;
 reader-pipe) { "${RUN[@]}" 2>"$err" || echo $? >"$WORK/status"; } | cat >"$out" ;;
 by-name)
+    ((${#RUN[@]} == 1)) || fail "a program run by name runs without an emulator: ${RUN[*]}"
     mkdir "$WORK/bin"
-    ln -s "${RUN[-1]}" "$WORK/bin/flacorine"
-    if ((${#RUN[@]} == 1)); then
-        (cd "$WORK" && PATH="$WORK/bin:$PATH" flacorine) >"$out" 2>"$err" || status=$?
-    else
-        # qemu-user runs a path; -0 gives the program the name it was run by.
-        "${RUN[@]:0:${#RUN[@]}-1}" -0 flacorine "$WORK/bin/flacorine" >"$out" 2>"$err" || status=$?
-    fi
+    ln -s "${RUN[0]}" "$WORK/bin/flacorine"
+    (cd "$WORK" && PATH="$WORK/bin:$PATH" flacorine) >"$out" 2>"$err" || status=$?
     ;;
 no-environment) env -i "${RUN[@]}" >"$out" 2>"$err" || status=$? ;;
 *) fail "unknown case $case" ;;
