@@ -195,6 +195,10 @@ install)
         dated=$(gzip -dc "$WORK/root/$(dir MANDIR share/man)/man1/flacorine.1.gz" | sed -n 's/^\.TH [^ ]* [^ ]* \([^ ]*\) .*/\1/p')
         [[ $dated == "$(date -u -d "$signed" +%F)" ]] ||
             fail "the installed manual page is dated $dated, and the changelog's newest entry $signed"
+        # It names the documentation's folder where it is installed.
+        named=$(gzip -dc "$WORK/root/$(dir MANDIR share/man)/man1/flacorine.1.gz" | sed -n '/^\.SH SEE ALSO/,$s/^\.IR \(\/[^ ]*\) :$/\1/p')
+        [[ -n $named && -f "$WORK/root$named/README.md" ]] ||
+            fail "the installed manual page's SEE ALSO names ${named:-no folder}, where the README is not installed"
     fi
     ;;
 other-system)

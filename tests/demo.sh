@@ -19,7 +19,7 @@
 # descriptors of its own choosing.
 cases='
 transcript             PrintsTheTranscript                    all    output to a file: the transcript, status 0, nothing on standard error; so for every case up to "writes"
-arguments              IgnoresArguments                       all    options and text as arguments, empty ones too: ignored
+arguments              IgnoresArguments                       all    options (--help, --version, -v) and text as arguments, empty ones too: ignored
 numbers                IgnoresNumbersAsArguments              all    numbers first, then options and text: ignored too
 input-null             IgnoresRedirectedInput                 all    standard input from the null device
 input-closed           RunsWithInputClosed                    all    standard input closed
@@ -41,6 +41,7 @@ pipe-ignored           ReportsBrokenPipe                      all    output to a
 pipe-default           EndsBySigpipeOnABrokenPipe             linux  the same with SIGPIPE at its default: the program ends by the signal, as any filter does, and says nothing
 reader-pipe            WritesIntoAPipe                        all    output to a pipe that a reader reads to its end, as "flacorine | more" gives it: the transcript, status 0
 by-name                RunsByNameFromPath                     native run by its name, found on PATH, as users run it: the transcript
+by-name-full           ReportsFullOutputDeviceRunByName       native the same, its output to the full device: status 1 and the write error
 no-environment         RunsWithAnEmptyEnvironment             linux  with no environment at all (env -i), as cron or a service may start it
 '
 if [[ ${1-} == --list ]]; then
@@ -81,7 +82,7 @@ err=$WORK/err
 status=0
 case $case in
 transcript) "${RUN[@]}" >"$out" 2>"$err" || status=$? ;;
-arguments) "${RUN[@]}" --help -v "deux mots" "" >"$out" 2>"$err" || status=$? ;;
+arguments) "${RUN[@]}" --help --version -v "deux mots" "" >"$out" 2>"$err" || status=$? ;;
 numbers) "${RUN[@]}" 5 -1 0.5 --help -v "deux mots" "" >"$out" 2>"$err" || status=$? ;;
 input-null) "${RUN[@]}" </dev/null >"$out" 2>"$err" || status=$? ;;
 input-closed) "${RUN[@]}" <&- >"$out" 2>"$err" || status=$? ;;
@@ -185,11 +186,13 @@ pipe-*)
     env "$signal" "${RUN[@]}" >&"$writer" {writer}>&- 2>"$err" || status=$?
     ;;
 reader-pipe) { "${RUN[@]}" 2>"$err" || echo $? >"$WORK/status"; } | cat >"$out" ;;
-by-name)
+by-name | by-name-full)
     ((${#RUN[@]} == 1)) || fail "a program run by name runs without an emulator: ${RUN[*]}"
     mkdir "$WORK/bin"
     ln -s "${RUN[0]}" "$WORK/bin/flacorine"
-    (cd "$WORK" && PATH="$WORK/bin:$PATH" flacorine) >"$out" 2>"$err" || status=$?
+    output=$out
+    [[ $case == by-name-full ]] && need_full_device && output=/dev/full
+    (cd "$WORK" && PATH="$WORK/bin:$PATH" flacorine) >"$output" 2>"$err" || status=$?
     ;;
 no-environment) env -i "${RUN[@]}" >"$out" 2>"$err" || status=$? ;;
 *) fail "unknown case $case" ;;
@@ -208,7 +211,7 @@ null)
     [[ ! -s $out ]] || fail "$(wc -c <"$out") bytes reached standard output, which the null device replaced"
     note "status 0 and nothing said, as expected"
     ;;
-full | closed | limit-* | pipe-ignored)
+full | by-name-full | closed | limit-* | pipe-ignored)
     [[ $status -eq 1 ]] || fail "exit status $status after a failed write, expected 1; standard error: $(cat "$err")"
     printf '%s\n' "$message" >"$WORK/message"
     same "$err" "$WORK/message" "standard error"
