@@ -201,6 +201,41 @@ documents)
     while read -r step; do
         grep -qF "$step" "$GOLDEN" || fail "the manual page describes \"$step\", which the transcript has not"
     done <"$WORK/steps"
+    # What it says of each step agrees with the transcript's account of it:
+    # refused or succeeding as the step's message says, an open or closed,
+    # empty bottle as its state shows then, the amount that a step that
+    # succeeds moves, and what the bottle then holds or leaves.
+    sed -n '/^DESCRIPTION$/,/^EXIT STATUS$/p' "$WORK/page" | sed -n 's/^ *\(Etape [0-9]*\)  *\(.*\)$/\1|\2/p' >"$WORK/said-steps"
+    awk -F'|' -v transcript="$(cat "$GOLDEN")" '
+        function num(text) { return text + 0 }
+        BEGIN { n = split(transcript, part, "Etape ")
+                content = ""; state = ""
+                for (i = 2; i <= n; i++) {
+                    step = part[i] + 0; text = part[i]; before[step] = content
+                    outcome[step] = (text ~ /pas pu/) ? "refused" : (text ~ /On a pu/) ? "succeeds" : ""
+                    m = split(text, line, "\n")
+                    for (j = 1; j <= m; j++) {
+                        if (match(line[j], /Volume contenu dans bouteille -?[0-9.]+/)) {
+                            value = substr(line[j], RSTART, RLENGTH); sub(/.* /, "", value); content = value }
+                        if (line[j] ~ /La bouteille est ouverte/) state = "open"
+                        if (line[j] ~ /La bouteille est ferm/) state = "closed" }
+                    after[step] = content; shown[step] = state } }
+        { step = substr($1, 7) + 0; text = $2; wrong = ""
+          said = (text ~ /refused/) ? "refused" : (text ~ /succeeds/) ? "succeeds" : ""
+          if (said != outcome[step]) wrong = wrong " it " (said == "" ? "neither succeeds nor is refused" : said) ","
+          if (text ~ /closed/ && shown[step] != "closed") wrong = wrong " closed, but " shown[step] ","
+          if (text ~ /(^|[^a-z])open/ && shown[step] != "open") wrong = wrong " open, but " shown[step] ","
+          if (text ~ /(^|[^a-z])empty/ && num(after[step]) != 0) wrong = wrong " empty, but holding " after[step] ","
+          if (said == "succeeds" && match(text, /[0-9][0-9.]*/)) {
+              moved = num(after[step]) - num(before[step]); if (moved < 0) moved = -moved
+              if (num(substr(text, RSTART, RLENGTH)) != moved) wrong = wrong " moving " substr(text, RSTART, RLENGTH) ", but " moved "," }
+          if (match(text, /holds only [0-9.]+/) && num(substr(text, RSTART + 11, RLENGTH - 11)) != num(after[step]))
+              wrong = wrong " holding " substr(text, RSTART + 11, RLENGTH - 11) ", but " after[step] ","
+          if (match(text, /leaves [0-9.]+/) && num(substr(text, RSTART + 7, RLENGTH - 7)) != num(after[step]))
+              wrong = wrong " leaving " substr(text, RSTART + 7, RLENGTH - 7) ", but " after[step] ","
+          if (wrong != "") print $1 ":" wrong }' "$WORK/said-steps" >"$WORK/contradicted"
+    [[ -s $WORK/said-steps ]] || fail "the manual page describes no step"
+    [[ ! -s $WORK/contradicted ]] || fail "the manual page's DESCRIPTION contradicts the transcript: $(cat "$WORK/contradicted")"
     # Its write error is the program's own: what the packaged program
     # says when standard output is the full device.
     need_full_device
