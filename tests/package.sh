@@ -40,6 +40,8 @@
 
 case=$1
 package=$2
+# Absolute: some cases read it from another folder.
+[[ $package == /* ]] || package=$PWD/$package
 target=$3
 shift 3
 [[ $# -gt 0 && $1 == -- ]] && shift
