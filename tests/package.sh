@@ -127,13 +127,21 @@ contents)
         # from its extra fields, are 0.
         cmake -E tar tvf "$package" | awk '$3 != 0 || $4 != 0' >"$WORK/owned"
         [[ ! -s $WORK/owned ]] || fail "entries of $package keep their builder's owner or group: $(cat "$WORK/owned")"
-        # Dated as the Debian package is, to the zip's two seconds: zipinfo
-        # shows the times in the local zone, here UTC.
+        # Dated as the Debian package is: each entry's DOS time, which has
+        # two seconds' precision, and its time in UTC in the extra field,
+        # which has one.
         need zipinfo unzip
         need dpkg-parsechangelog dpkg-dev
         epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -l "$SOURCE_DIR/debian/changelog" -S Timestamp)}
-        dated=$(date -u -d "@$((epoch / 2 * 2))" '+%Y%m%d.%H%M%S')
-        TZ=UTC zipinfo -T "$package" | awk -v dated="$dated" '/^[-d]/ && $7 != dated' >"$WORK/undated"
+        dated=$(date -u -d "@$epoch" '+%Y %b %-d %H:%M:%S')
+        dos=$(date -u -d "@$((epoch / 2 * 2))" '+%Y %b %-d %H:%M:%S')
+        zipinfo -v "$package" | tr -s ' ' | awk -v dated="$dated" -v dos="$dos" '
+            /^Central directory entry #/ { entries++ }
+            /^ file last modified on \(DOS date\/time\): / { d++; sub(/.*\): /, ""); if ($0 != dos) print "DOS time " $0 }
+            /^ file last modified on \(UT extra field modtime\): .* UTC$/ { u++; sub(/.*\): /, ""); sub(/ UTC$/, "")
+                                                                           if ($0 != dated) print "time " $0 }
+            END { if (!entries || d != entries || u != entries) print entries + 0 " entries, " d + 0 " DOS times, " u + 0 " UTC times" }' \
+            >"$WORK/undated"
         [[ ! -s $WORK/undated ]] || fail "entries of $package not dated $dated (SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-unset}): $(cat "$WORK/undated")"
     fi
     note "$package holds $(wc -l <"$WORK/listing") entries, as listed${dated:+, dated $dated}"
