@@ -4,16 +4,15 @@
 # dpkg-buildpackage sets it. strip writes it into the program's header,
 # and strip-nondeterminism dates the zip's entries with it
 # (ZipNormalise.cmake).
-foreach(tool IN ITEMS STRIP_NONDETERMINISM|strip-nondeterminism DPKG_PARSECHANGELOG|dpkg-dev)
-    string(REPLACE "|" ";" tool "${tool}")
-    list(GET tool 0 variable)
-    list(GET tool 1 package)
-    if(NOT CPACK_FLACORINE_${variable})
-        message(FATAL_ERROR "The zip is normalised with strip-nondeterminism and dated by dpkg-parsechangelog: "
-                            "install ${package} (Debian), then configure again")
-    endif()
-endforeach()
+if(NOT CPACK_FLACORINE_STRIP_NONDETERMINISM)
+    message(FATAL_ERROR "The zip is normalised with strip-nondeterminism: install it (Debian: "
+                        "strip-nondeterminism), then configure again")
+endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    if(NOT CPACK_FLACORINE_DPKG_PARSECHANGELOG)
+        message(FATAL_ERROR "Without SOURCE_DATE_EPOCH, the zip is dated by debian/changelog, as "
+                            "dpkg-parsechangelog reads it: install it (Debian: dpkg-dev), then configure again")
+    endif()
     execute_process(COMMAND "${CPACK_FLACORINE_DPKG_PARSECHANGELOG}" -l "${CPACK_FLACORINE_CHANGELOG}" -S Timestamp
                     OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")

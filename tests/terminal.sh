@@ -8,7 +8,7 @@
 #
 # CASE: transcript (standard output on the terminal: the transcript, status
 # 0), french (the same in a French locale, made here from the locales
-# package's sources, named as fr_FR.utf8), full (standard output on the
+# package's sources for TARGET's byte order, named as fr_FR.utf8), full (standard output on the
 # full device, standard error on the terminal: the write error, status 1)
 # or codepage (the transcript, the program started by LAUNCHER,
 # tests/windows/WindowsLauncher.cpp, under the same emulator: it sets the
@@ -37,8 +37,14 @@ transcript | codepage | french)
     if [[ $case == french ]]; then
         [[ -f /usr/share/i18n/locales/fr_FR ]] || skip "no fr_FR locale source to make the locale from (Debian: locales)"
         need localedef libc-bin
-        localedef -i fr_FR -f UTF-8 "$WORK/fr_FR.utf8" 2>"$WORK/localedef" ||
+        # For the target's byte order (TARGET, as for demo.sh), or its C
+        # library would not load the locale, and the case prove nothing.
+        endian=--little-endian
+        [[ ${TARGET-} == linux-big-endian ]] && endian=--big-endian
+        localedef "$endian" -i fr_FR -f UTF-8 "$WORK/fr_FR.utf8" 2>"$WORK/localedef" ||
             fail "localedef could not make fr_FR.utf8: $(cat "$WORK/localedef")"
+        [[ $endian == --big-endian || "$(LOCPATH=$WORK LC_ALL=fr_FR.utf8 locale decimal_point)" == , ]] ||
+            fail "the locale made in $WORK has no decimal comma"
         RUN=(env LOCPATH="$WORK" LC_ALL=fr_FR.utf8 "${RUN[@]}")
     fi
     if [[ $case == codepage ]]; then
